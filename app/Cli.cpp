@@ -1,0 +1,46 @@
+#include "Cli.h"
+
+#include "platform/engine/Random.h"
+#include "platform/storage/DataDir.h"
+
+#include <iostream>
+
+namespace bv::app {
+
+void ApplyCommonOptions(const CommonOptions& options) {
+  if (!options.dataDir.empty()) storage::SetPersistentDataPath(options.dataDir);
+  if (options.seed) Random::Seed(*options.seed);
+}
+
+int RunCli(int argc, char** argv) {
+  CLI::App app{"Brimvale: a one-finger arcade climb"};
+  app.set_version_flag("--version", std::string("brimvale ") + BRIMVALE_VERSION);
+  app.require_subcommand(0, 1);
+
+  CommonOptions options;
+  app.add_option("--data-dir", options.dataDir, "Directory that holds the save file and the log")
+      ->envname("BRIMVALE_DATA_DIR");
+  app.add_option("--seed", options.seed, "Seed the shared random generator so a run repeats exactly");
+
+  Action action;
+  AddSaveCommands(app, options, action);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int status = app.exit(e);
+    return status == 0 ? 0 : 2;
+  }
+  if (!action) {
+    std::cout << app.help();
+    return 0;
+  }
+  try {
+    return action();
+  } catch (const std::exception& e) {
+    std::cerr << "brimvale: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace bv::app

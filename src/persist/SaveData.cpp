@@ -1,0 +1,3 @@
+#include "persist/SaveData.h"
+
+// SaveData is a plain record: its defaults live in the header beside the fields.

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace bv {
+
+// The one record that survives between runs and launches. The field order is the save file's
+// member order, and the names are the file's member names, so neither may change.
+struct SaveData {
+  // Level thresholds of the attribution events; null until the remote main document arrives.
+  std::optional<std::vector<std::int32_t>> eventData;
+  // One "already sent" flag per entry of eventData; created all false together with it.
+  std::optional<std::vector<bool>> isEventOnce;
+  std::int32_t rvWatched = 0;  // rewarded ads that granted a reward
+  bool firstGameLaunch = true;
+  bool userSoundMutePrefrence = false;  // true: every sound muted
+  std::int32_t currentLevel = 1;
+  std::int32_t totalCheese = 0;
+  std::int32_t purchasedSkins = 1;  // one more than the shop skins bought, in shop order
+  std::int32_t currentSkinIndex = 0;
+  std::int32_t lastAvailableSelectedSkin = 0;  // kept with the record; nothing uses it
+  std::vector<std::int32_t> skinPrices{0, 1000, 2000, 3000, 4000};  // kept; the shop has its own
+  std::int32_t keys = 0;
+  std::int32_t perLevelPlatformMultiplier = 3;
+
+  friend bool operator==(const SaveData&, const SaveData&) = default;
+};
+
+}  // namespace bv

@@ -1,0 +1,46 @@
+#include "platform/engine/HeadlessDriver.h"
+
+#include "platform/engine/Random.h"
+#include "platform/engine/World.h"
+
+namespace bv {
+
+HeadlessDriver::HeadlessDriver(World& world, Options options) : world_(world), options_(options) {
+  if (options_.seed) Random::Seed(*options_.seed);
+}
+
+void HeadlessDriver::Advance(int count) {
+  for (int i = 0; i < count; ++i) {
+    Pointer& p = world_.pointer();
+    p.pressedThisFrame = pendingPress_;
+    p.releasedThisFrame = pendingRelease_;
+    pendingPress_ = pendingRelease_ = false;
+    world_.Frame(options_.frameSeconds);
+  }
+  // Edges not consumed by a frame stay pending; consumed ones end with their frame.
+  world_.pointer().pressedThisFrame = false;
+  world_.pointer().releasedThisFrame = false;
+}
+
+void HeadlessDriver::AdvanceSeconds(double seconds) {
+  // Whole frames; the small epsilon keeps 0.7 s at 60 fps at 42 frames rather than 43.
+  int frames = static_cast<int>(seconds / options_.frameSeconds + 0.999);
+  if (frames > 0) Advance(frames);
+}
+
+void HeadlessDriver::PointerDown(Vec2 screenPosition) {
+  Pointer& p = world_.pointer();
+  if (!p.held) pendingPress_ = true;
+  p.held = true;
+  p.position = screenPosition;
+}
+
+void HeadlessDriver::PointerMove(Vec2 screenPosition) { world_.pointer().position = screenPosition; }
+
+void HeadlessDriver::PointerUp() {
+  Pointer& p = world_.pointer();
+  if (p.held) pendingRelease_ = true;
+  p.held = false;
+}
+
+}  // namespace bv

@@ -1,0 +1,332 @@
+#include "platform/engine/World.h"
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/WorldObserver.h"
+#include "platform/log/Log.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace bv {
+namespace {
+
+// A frame longer than this (a stall, a debugger stop) is not caught up in physics steps.
+constexpr double kMaxPhysicsCatchUp = 1.0 / 3.0;
+// Tolerance for float drift when comparing accumulated time against the fixed step.
+constexpr double kStepEpsilon = 1e-7;
+
+}  // namespace
+
+World::World() : physics_(std::make_unique<PhysicsWorld>()) {}
+
+World::~World() {
+  // Free every object through the normal path so components release physics bodies first.
+  std::vector<SceneObject*> all;
+  for (auto& o : objects_) all.push_back(o.get());
+  for (auto* o : all)
+    for (auto& c : o->components_) c->OnFreed();
+  objects_.clear();
+}
+
+// ---------------------------------------------------------------- scene
+
+SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
+  objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+  SceneObject& o = *objects_.back();
+  if (parent) o.SetParent(parent);
+  return o;
+}
+
+SceneObject& World::Place(const Template& tmpl, Vec3 position) {
+  BeginBuild();
+  SceneObject& root = CreateObject(tmpl->name);
+  tmpl->build(root);
+  root.SetRotation(Quat{});
+  root.SetPosition(position);
+  EndBuild();
+  for (auto* obs : observers_) obs->OnPlaced(root);
+  return root;
+}
+
+void World::LoadSceneNow() {
+  // Unload everything that does not survive scene loads (survivors are roots, with their children).
+  for (auto& o : objects_) {
+    const SceneObject* root = o.get();
+    while (root->parent_) root = root->parent_;
+    if (!root->surviveLoads_ && !o->destroyPending_) {
+      o->destroyPending_ = true;
+      destroyQueue_.emplace_back(o.get());
+    }
+  }
+  FreePending();
+
+  if (recipe_) {
+    BeginBuild();
+    recipe_(*this);
+    EndBuild();
+  }
+  for (auto* obs : observers_) obs->OnSceneLoaded();
+}
+
+SceneObject* World::FindWithTag(const std::string& tag) const {
+  for (auto& o : objects_)
+    if (o->tag_ == tag && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+std::vector<SceneObject*> World::FindAllWithTag(const std::string& tag) const {
+  std::vector<SceneObject*> out;
+  for (auto& o : objects_)
+    if (o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
+  return out;
+}
+
+SceneObject* World::FindByName(const std::string& name, bool includeInactive) const {
+  for (auto& o : objects_)
+    if (o->name_ == name && (includeInactive || o->activeInHierarchy())) return o.get();
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void World::EndBuild() {
+  if (--buildDepth_ > 0) return;
+  while (!createQueue_.empty()) {
+    auto batch = std::move(createQueue_);
+    createQueue_.clear();
+    for (Behaviour* b : batch)
+      if (!b->created_ && b->object().activeInHierarchy()) RunCreate(*b);
+  }
+}
+
+void World::RequestCreate(Behaviour& b) {
+  if (buildDepth_ > 0)
+    createQueue_.push_back(&b);
+  else
+    RunCreate(b);
+}
+
+void World::RunCreate(Behaviour& b) {
+  b.created_ = true;
+  if (b.hooks_ & Behaviour::kFrame) frameList_.push_back(&b);
+  if (b.hooks_ & Behaviour::kAfterFrame) afterFrameList_.push_back(&b);
+  if (b.hooks_ & Behaviour::kPhysicsStep) physicsList_.push_back(&b);
+  Guard(b, "creation", [&] { b.OnCreate(); });
+  if (b.enabled_ && b.object().activeInHierarchy() && !b.object().destroyPending_) NotifyEnabled(b, true);
+}
+
+void World::NotifyEnabled(Behaviour& b, bool enabled) {
+  if (enabled && !b.enableCalled_) {
+    b.enableCalled_ = true;
+    Guard(b, "enable", [&] { b.OnEnable(); });
+    if (!b.started_ && !b.startQueued_) {
+      b.startQueued_ = true;
+      startQueue_.push_back(&b);
+    }
+  } else if (!enabled && b.enableCalled_) {
+    b.enableCalled_ = false;
+    Guard(b, "disable", [&] { b.OnDisable(); });
+  }
+}
+
+void World::NotifyActiveChanged(const SceneObject& o, bool active) {
+  for (auto* obs : observers_) obs->OnActiveChanged(o, active);
+}
+
+void World::QueueDestroy(SceneObject& o) { destroyQueue_.emplace_back(&o); }
+
+void World::ReportHookError(Behaviour& b, const char* hook, const char* what) {
+  log::Error(std::string("error in the ") + hook + " step of a behaviour on \"" + b.object().name() + "\": " + what);
+}
+
+// ---------------------------------------------------------------- frame
+
+void World::Frame(float realSeconds) {
+  if (realSeconds < 0) realSeconds = 0;
+  time_.frameCount++;
+  time_.unscaledDeltaTime = realSeconds;
+  time_.unscaledTime += realSeconds;
+  time_.deltaTime = realSeconds * timeScale_;
+  time_.time += time_.deltaTime;
+
+  RunFirstFrameSteps();
+  RunPhysicsSteps();
+
+  for (size_t i = 0, n = frameList_.size(); i < n; ++i) {
+    Behaviour* b = frameList_[i];
+    if (b->started_ && b->IsActiveAndEnabled()) Guard(*b, "per-frame", [&] { b->OnFrame(); });
+  }
+  RunDelayedCalls();
+  RunRoutines();
+  for (size_t i = 0, n = afterFrameList_.size(); i < n; ++i) {
+    Behaviour* b = afterFrameList_[i];
+    if (b->started_ && b->IsActiveAndEnabled()) Guard(*b, "after-frame", [&] { b->OnAfterFrame(); });
+  }
+  if (drawer_) drawer_->Draw(*this);
+  FinishFrame();
+}
+
+void World::RunFirstFrameSteps() {
+  while (!startQueue_.empty()) {
+    auto batch = std::move(startQueue_);
+    startQueue_.clear();
+    std::stable_sort(batch.begin(), batch.end(),
+                     [](const Behaviour* a, const Behaviour* b) { return a->executionOrder_ < b->executionOrder_; });
+    for (Behaviour* b : batch) {
+      b->startQueued_ = false;
+      // A behaviour disabled since it was queued is queued again when it is next enabled.
+      if (b->started_ || !b->IsActiveAndEnabled()) continue;
+      b->started_ = true;
+      Guard(*b, "first-frame", [&] { b->OnFirstFrame(); });
+    }
+  }
+}
+
+void World::RunPhysicsSteps() {
+  physicsAccumulator_ += std::min<double>(time_.deltaTime, kMaxPhysicsCatchUp);
+  const float fixed = time_.fixedDeltaTime;
+  while (timeScale_ > 0 && physicsAccumulator_ + kStepEpsilon >= fixed) {
+    physicsAccumulator_ -= fixed;
+    const float frameDelta = time_.deltaTime;
+    time_.deltaTime = fixed;
+    time_.inPhysicsStep = true;
+    for (size_t i = 0, n = physicsList_.size(); i < n; ++i) {
+      Behaviour* b = physicsList_[i];
+      if (b->started_ && b->IsActiveAndEnabled()) Guard(*b, "physics-step", [&] { b->OnPhysicsStep(); });
+    }
+    physics_->Step(fixed);
+    for (const TriggerContact& contact : physics_->TakeTriggerBegins()) {
+      SceneObject* a = contact.a.get();
+      SceneObject* b = contact.b.get();
+      if (!a || !b) continue;
+      auto deliver = [this](SceneObject& self, SceneObject& other) {
+        for (size_t i = 0; i < self.components_.size(); ++i) {
+          auto* beh = dynamic_cast<Behaviour*>(self.components_[i].get());
+          if (beh && beh->IsActiveAndEnabled()) Guard(*beh, "trigger-entered", [&] { beh->OnTriggerEntered(other); });
+        }
+      };
+      deliver(*a, *b);
+      if (contact.b.get() && contact.a.get()) deliver(*b, *a);
+    }
+    time_.inPhysicsStep = false;
+    time_.deltaTime = frameDelta;
+  }
+  // A pause drops the fraction of a step that was pending, so resuming starts cleanly.
+  if (timeScale_ == 0) physicsAccumulator_ = 0;
+}
+
+void World::RunDelayedCalls() {
+  if (delayed_.empty()) return;
+  std::vector<DelayedCall> due;
+  std::vector<DelayedCall> later;
+  for (auto& call : delayed_) {
+    if (!call.target) continue;
+    (call.due <= time_.time + kStepEpsilon ? due : later).push_back(std::move(call));
+  }
+  delayed_ = std::move(later);
+  std::stable_sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) {
+    return a.due != b.due ? a.due < b.due : a.order < b.order;
+  });
+  for (auto& call : due) {
+    Behaviour* b = call.target.get();
+    if (!b) continue;  // freed, or cancelled by an earlier call of this batch
+    const auto* fn = b->FindOperation(call.operation);
+    if (!fn) {
+      log::Error("delayed call to unknown operation \"" + call.operation + "\" on \"" + b->object().name() + "\"");
+      continue;
+    }
+    auto op = *fn;  // the operation may replace the behaviour's operation table
+    Guard(*b, call.operation.c_str(), op);
+  }
+}
+
+void World::RunRoutines() {
+  for (size_t i = 0, n = routines_.size(); i < n; ++i) {
+    Behaviour* owner = routines_[i].owner.get();
+    if (!owner || !routines_[i].step) continue;
+    if (routines_[i].startedFrame == time_.frameCount || !owner->IsActiveAndEnabled()) continue;
+    // Moved out while it runs: the step may start routines, which grows the list.
+    auto step = std::move(routines_[i].step);
+    bool more = false;
+    Guard(*owner, "routine", [&] { more = step(); });
+    if (more) routines_[i].step = std::move(step);
+  }
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](const Routine& r) { return !r.step || !r.owner; }),
+                  routines_.end());
+}
+
+void World::FinishFrame() {
+  FreePending();
+  if (sceneLoadPending_) {
+    sceneLoadPending_ = false;
+    LoadSceneNow();
+  }
+}
+
+void World::FreePending() {
+  if (destroyQueue_.empty()) return;
+  std::unordered_set<const SceneObject*> doomed;
+  std::vector<SceneObject*> order;
+  // Destroy hooks may destroy more; keep draining until the queue stays empty.
+  while (!destroyQueue_.empty()) {
+    auto queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& ref : queue) {
+      SceneObject* o = ref.get();
+      if (!o || !doomed.insert(o).second) continue;
+      order.push_back(o);
+      for (auto& c : o->components_) c->OnFreed();
+    }
+  }
+  std::unordered_set<const Behaviour*> freed;
+  for (SceneObject* o : order) {
+    for (auto& c : o->components_)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) freed.insert(b);
+    if (o->parent_ && !doomed.count(o->parent_)) {
+      auto& siblings = o->parent_->children_;
+      siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
+    }
+  }
+  auto drop = [&](std::vector<Behaviour*>& list) {
+    list.erase(std::remove_if(list.begin(), list.end(), [&](Behaviour* b) { return freed.count(b) > 0; }), list.end());
+  };
+  drop(frameList_), drop(afterFrameList_), drop(physicsList_), drop(startQueue_), drop(createQueue_);
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                [&](const std::unique_ptr<SceneObject>& o) { return doomed.count(o.get()) > 0; }),
+                 objects_.end());
+  Compact();
+}
+
+void World::Compact() {
+  delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const DelayedCall& c) { return !c.target; }),
+                 delayed_.end());
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const Routine& r) { return !r.owner; }),
+                  routines_.end());
+}
+
+void World::SetFocus(bool focused) {
+  for (size_t i = 0; i < objects_.size(); ++i)
+    for (size_t j = 0; j < objects_[i]->components_.size(); ++j)
+      if (auto* b = dynamic_cast<Behaviour*>(objects_[i]->components_[j].get()); b && b->IsActiveAndEnabled())
+        Guard(*b, "focus", [&] { b->OnFocus(focused); });
+}
+
+// ---------------------------------------------------------------- time and observers
+
+void World::SetTimeScale(float scale) {
+  if (scale < 0) scale = 0;
+  if (scale == timeScale_) return;
+  timeScale_ = scale;
+  for (auto* obs : observers_) obs->OnTimeScaleChanged(scale);
+}
+
+void World::AddObserver(WorldObserver* observer) { observers_.push_back(observer); }
+
+void World::RemoveObserver(WorldObserver* observer) {
+  observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+}  // namespace bv

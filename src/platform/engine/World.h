@@ -1,0 +1,171 @@
+#pragma once
+
+#include "platform/engine/Input.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Template.h"
+#include "platform/engine/Time.h"
+#include "platform/math/Vec.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bv {
+
+class Behaviour;
+class PhysicsWorld;
+class SceneObject;
+class WorldObserver;
+class World;
+
+// Something drawn at the drawing step of each frame (a desktop renderer; nothing when headless).
+class FrameDrawer {
+ public:
+  virtual ~FrameDrawer() = default;
+  virtual void Draw(World& world) = 0;
+};
+
+// The engine: the active scene's objects, the clocks, physics, input and the frame loop.
+//
+// One frame (World::Frame), in this order:
+//  1. pending first-frame steps (ascending execution order; repeated for objects they place);
+//  2. as many fixed physics steps as scaled time allows, each: physics-step calls, the physics
+//     step, trigger-entered calls;
+//  3. per-frame calls;
+//  4. due delayed calls;
+//  5. timed routines;
+//  6. after-frame calls;
+//  7. drawing;
+//  8. end-of-frame destroys, then a requested scene load.
+class World {
+ public:
+  using SceneRecipe = std::function<void(World&)>;
+
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // --- Scene ---
+  // The recipe that builds the scene; LoadScene rebuilds from it.
+  void SetSceneRecipe(SceneRecipe recipe) { recipe_ = std::move(recipe); }
+  // Builds the scene now (the first load, before the first frame).
+  void LoadSceneNow();
+  // Rebuilds the scene at the end of the current frame. Objects that survive loads stay.
+  void LoadScene() { sceneLoadPending_ = true; }
+
+  // Creates an empty active root object. Inside a recipe or template build, creation steps wait
+  // for the build to finish; otherwise components added later are created as they are added.
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+  // Places a copy of `tmpl` at `position`, unrotated, and runs its creation steps.
+  SceneObject& Place(const Template& tmpl, Vec3 position);
+
+  // Lookups among live objects of the scene; inactive objects only where asked.
+  SceneObject* FindWithTag(const std::string& tag) const;
+  std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
+  SceneObject* FindByName(const std::string& name, bool includeInactive = false) const;
+  template <class T>
+  T* FindComponent(bool includeInactive = false) const;
+  const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+
+  // --- Frame ---
+  // Runs one frame of `realSeconds`. The pointer state is this frame's.
+  void Frame(float realSeconds);
+  Pointer& pointer() { return pointer_; }
+  const Pointer& pointer() const { return pointer_; }
+  Screen& screen() { return screen_; }
+  void SetFocus(bool focused);
+
+  // --- Time ---
+  const Time& time() const { return time_; }
+  float timeScale() const { return timeScale_; }
+  void SetTimeScale(float scale);
+  void SetTargetFrameRate(int fps) { time_.targetFrameRate = fps; }
+
+  // --- Services ---
+  PhysicsWorld& physics() { return *physics_; }
+  void AddObserver(WorldObserver* observer);
+  void RemoveObserver(WorldObserver* observer);
+  void SetDrawer(FrameDrawer* drawer) { drawer_ = drawer; }
+
+ private:
+  friend class SceneObject;
+  friend class Behaviour;
+
+  struct DelayedCall {
+    Ref<Behaviour> target;
+    std::string operation;
+    double due;
+    long order;
+  };
+  struct Routine {
+    Ref<Behaviour> owner;
+    std::function<bool()> step;
+    long startedFrame;
+  };
+
+  // Build scopes: creation steps are queued until the outermost scope ends.
+  void BeginBuild() { ++buildDepth_; }
+  void EndBuild();
+  void RequestCreate(Behaviour& b);
+  void RunCreate(Behaviour& b);
+  void NotifyEnabled(Behaviour& b, bool enabled);
+  void NotifyActiveChanged(const SceneObject& o, bool active);
+  void QueueDestroy(SceneObject& o);
+
+  void RunFirstFrameSteps();
+  void RunPhysicsSteps();
+  void RunDelayedCalls();
+  void RunRoutines();
+  void FinishFrame();
+  void FreePending();
+  void Compact();
+  // Runs one hook of a behaviour; an exception is logged and goes no further.
+  template <class Fn>
+  void Guard(Behaviour& b, const char* hook, Fn&& fn) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      ReportHookError(b, hook, e.what());
+    } catch (...) {
+      ReportHookError(b, hook, "unknown exception");
+    }
+  }
+  void ReportHookError(Behaviour& b, const char* hook, const char* what);
+
+  SceneRecipe recipe_;
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<Behaviour*> frameList_, afterFrameList_, physicsList_, startQueue_, createQueue_;
+  std::vector<DelayedCall> delayed_;
+  std::vector<Routine> routines_;
+  std::vector<Ref<SceneObject>> destroyQueue_;
+  std::vector<WorldObserver*> observers_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  FrameDrawer* drawer_ = nullptr;
+  Pointer pointer_;
+  Screen screen_;
+  Time time_;
+  float timeScale_ = 1;
+  double physicsAccumulator_ = 0;
+  int buildDepth_ = 0;
+  long delayedOrder_ = 0;
+  bool sceneLoadPending_ = false;
+  bool needsCompact_ = false;
+};
+
+}  // namespace bv
+
+#include "platform/engine/SceneObject.h"
+
+namespace bv {
+template <class T>
+T* World::FindComponent(bool includeInactive) const {
+  for (auto& o : objects_) {
+    if (!includeInactive && !o->activeInHierarchy()) continue;
+    if (auto* c = o->GetComponent<T>()) return c;
+  }
+  return nullptr;
+}
+}  // namespace bv

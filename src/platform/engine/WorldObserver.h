@@ -1,0 +1,20 @@
+#pragma once
+
+namespace bv {
+
+class SceneObject;
+
+// Listens to what happens in a World: the headless trace and tests use it. Every hook is
+// optional; none may change the world.
+class WorldObserver {
+ public:
+  virtual ~WorldObserver() = default;
+  // A named object's own active flag changed.
+  virtual void OnActiveChanged(const SceneObject& /*object*/, bool /*active*/) {}
+  virtual void OnTimeScaleChanged(float /*scale*/) {}
+  // A template copy was placed (after it was created).
+  virtual void OnPlaced(const SceneObject& /*copy*/) {}
+  virtual void OnSceneLoaded() {}
+};
+
+}  // namespace bv

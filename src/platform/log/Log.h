@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+// The platform log. Game code writes its fixed texts here at information or error level.
+// Safe to call from any thread: every sink is called under one lock, one line at a time.
+namespace bv::log {
+
+enum class Level { Info, Error };
+
+void Info(std::string_view text);
+void Error(std::string_view text);
+
+// A sink receives every line after it is added. Sinks are process-wide.
+using Sink = std::function<void(Level, std::string_view)>;
+int AddSink(Sink sink);
+void RemoveSink(int id);
+
+// Standard error is on by default; the desktop game and the command line may turn it off
+// (for example when standard error carries a trace).
+void SetStderrEnabled(bool enabled);
+// Appends every line to a file (e.g. brimvale.log in the data directory). An empty path closes it.
+// Returns false, with the reason in `error`, when the file cannot be opened.
+bool SetLogFile(const std::string& path, std::string* error = nullptr);
+
+const char* LevelName(Level level);
+
+}  // namespace bv::log
