@@ -461,7 +461,7 @@ class Decoder {
     }
     if (in_.Left() != 0) {
       in_.At("message end");
-      return in_.Fail(in_.Offset(), std::to_string(in_.Left()) + " bytes after the end of the message");
+      return in_.Fail(in_.Offset(), std::to_string(in_.Left()) + " byte(s) after the message end");
     }
     return true;
   }

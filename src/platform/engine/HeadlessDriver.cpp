@@ -3,6 +3,8 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
 
+#include <cmath>
+
 namespace bv {
 
 HeadlessDriver::HeadlessDriver(World& world, Options options) : world_(world), options_(options) {
@@ -23,8 +25,8 @@ void HeadlessDriver::Advance(int count) {
 }
 
 void HeadlessDriver::AdvanceSeconds(double seconds) {
-  // Whole frames; the small epsilon keeps 0.7 s at 60 fps at 42 frames rather than 43.
-  int frames = static_cast<int>(seconds / options_.frameSeconds + 0.999);
+  // Whole frames, rounding up, with a tolerance so that 0.7 s at 60 fps is 42 frames, not 43.
+  int frames = static_cast<int>(std::ceil(seconds / options_.frameSeconds - 1e-6));
   if (frames > 0) Advance(frames);
 }
 

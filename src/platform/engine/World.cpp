@@ -323,6 +323,14 @@ void World::SetTimeScale(float scale) {
   for (auto* obs : observers_) obs->OnTimeScaleChanged(scale);
 }
 
+void World::ReportSoundPlayed(const SceneObject& object, bool muted) {
+  for (auto* obs : observers_) obs->OnSoundPlayed(object, muted);
+}
+
+void World::ReportLabelText(const SceneObject& object, const std::string& text) {
+  for (auto* obs : observers_) obs->OnLabelText(object, text);
+}
+
 void World::AddObserver(WorldObserver* observer) { observers_.push_back(observer); }
 
 void World::RemoveObserver(WorldObserver* observer) {

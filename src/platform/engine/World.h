@@ -89,6 +89,9 @@ class World {
   void AddObserver(WorldObserver* observer);
   void RemoveObserver(WorldObserver* observer);
   void SetDrawer(FrameDrawer* drawer) { drawer_ = drawer; }
+  // Components report what observers want to see (sounds played, label texts).
+  void ReportSoundPlayed(const SceneObject& object, bool muted);
+  void ReportLabelText(const SceneObject& object, const std::string& text);
 
  private:
   friend class SceneObject;

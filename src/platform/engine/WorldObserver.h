@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace bv {
 
 class SceneObject;
@@ -15,6 +17,10 @@ class WorldObserver {
   // A template copy was placed (after it was created).
   virtual void OnPlaced(const SceneObject& /*copy*/) {}
   virtual void OnSceneLoaded() {}
+  // A sound source on `object` started playing (muted or not).
+  virtual void OnSoundPlayed(const SceneObject& /*object*/, bool /*muted*/) {}
+  // A text label on `object` got a new text.
+  virtual void OnLabelText(const SceneObject& /*object*/, const std::string& /*text*/) {}
 };
 
 }  // namespace bv

@@ -22,6 +22,13 @@ struct TriggerContact {
 
 // The 2D physics of a World, over Box2D. Gravity (0, -9.81).
 // Box2D callbacks only record which trigger pairs began; the engine delivers them after the step.
+//
+// What Box2D 2.4 decides for us:
+// - Two non-dynamic bodies never touch: a trigger on a static or kinematic object (or a collider
+//   without a Body2D, which gets a kinematic body) only meets objects with a dynamic Body2D.
+// - Box2D pairs up newly overlapping colliders at the end of a step and reports the begin in the
+//   step after, so a begin arrives one step after the overlap appears (two when code moved an
+//   object into the overlap, as the move is only seen at the next step).
 class PhysicsWorld {
  public:
   PhysicsWorld();
@@ -39,6 +46,21 @@ class PhysicsWorld {
  private:
   friend class Body2D;
   friend class Collider;
+
+  // A scene object's world pose as Box2D sees it: x, y and the angle about z.
+  struct Pose {
+    Vec2 position;
+    float radians = 0;
+  };
+  static Pose PoseOf(const SceneObject& object);
+
+  // Bodies and colliders register while they hold Box2D objects, so that each step can sync them
+  // and so that they can be told when this world goes first.
+  void Add(Body2D& body);
+  void Remove(Body2D& body);
+  void Add(Collider& collider);
+  void Remove(Collider& collider);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

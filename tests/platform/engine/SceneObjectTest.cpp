@@ -33,7 +33,7 @@ TEST(SceneObject, BecomingAChildKeepsTheWorldPositionAndParentsCarryChildren) {
   tooth.SetParent(&gear);
   ExpectNear(tooth.position(), {4, 3, 0});
   gear.Rotate({0, 0, 90});
-  ExpectNear(tooth.position(), {2, 3, 0});
+  ExpectNear(tooth.position(), {3, 4, 0});  // a quarter turn more carries it round the gear
 }
 
 TEST(SceneObject, TranslateInOwnAxesFollowsTheRotation) {

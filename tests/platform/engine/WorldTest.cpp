@@ -118,8 +118,8 @@ TEST_F(WorldTest, DelayedCallsRunOnScaledTimeAndDieWithTheirBehaviour) {
   driver.Advance(1);
   EXPECT_EQ(count(), 1);
 
-  a->Invoke("Ping", 0.1f);
-  world.FindByName("a")->Destroy();
+  a->Invoke("Ping", 0.3f);
+  world.FindByName("a")->Destroy();  // freed at the end of the next frame, before the call is due
   driver.Advance(5);
   EXPECT_EQ(count(), 0);
 }

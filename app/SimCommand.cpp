@@ -1,0 +1,124 @@
+// `brimvale sim`: runs the game scene headless at 60 frames per second from a script of
+// touches and waits, and writes a JSON-lines trace of what happened.
+#include "Cli.h"
+#include "SimScript.h"
+#include "TraceWriter.h"
+
+#include "persist/SaveDataJson.h"
+#include "persist/SaveSystem.h"
+#include "platform/engine/HeadlessDriver.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
+#include "platform/log/Log.h"
+#include "platform/ui/UiRect.h"
+#include "scene/GameScene.h"
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+namespace bv::app {
+namespace {
+
+struct SimOptions {
+  std::string script;
+  std::string trace;
+};
+
+constexpr float kFrameSeconds = 1.f / 60.f;
+
+// Script touches are in reference pixels from the top left; the engine's y points up.
+Vec2 FromScript(float x, float y, const Screen& screen) { return {x, static_cast<float>(screen.height) - y}; }
+
+int RunSim(const SimOptions& sim) {
+  std::vector<SimCommand> commands;
+  {
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (!sim.script.empty()) {
+      file.open(sim.script);
+      if (!file) {
+        std::cerr << "brimvale sim: cannot open the script " << sim.script << "\n";
+        return 2;
+      }
+      in = &file;
+    }
+    std::string error;
+    auto parsed = ParseSimScript(*in, &error);
+    if (!parsed) {
+      std::cerr << "brimvale sim: " << (sim.script.empty() ? "<stdin>" : sim.script) << ": " << error << "\n";
+      return 2;
+    }
+    commands = std::move(*parsed);
+  }
+
+  std::ofstream traceFile;
+  std::ostream* out = &std::cout;
+  if (!sim.trace.empty()) {
+    traceFile.open(sim.trace, std::ios::trunc);
+    if (!traceFile) {
+      std::cerr << "brimvale sim: cannot write the trace " << sim.trace << "\n";
+      return 2;
+    }
+    out = &traceFile;
+  }
+  // The trace is the output; the log goes into it rather than onto standard error.
+  log::SetStderrEnabled(false);
+
+  int status = 0;
+  {
+    World world;
+    TraceWriter trace(world, *out);
+    world.SetSceneRecipe(BuildGameScene);
+    world.LoadSceneNow();
+    HeadlessDriver driver(world, {.frameSeconds = kFrameSeconds, .seed = std::nullopt});
+
+    for (const SimCommand& c : commands) {
+      switch (c.kind) {
+        case SimCommand::Kind::Wait: driver.AdvanceSeconds(c.seconds); break;
+        case SimCommand::Kind::Frames: driver.Advance(c.frames); break;
+        case SimCommand::Kind::TouchDown: driver.PointerDown(FromScript(c.x, c.y, world.screen())); break;
+        case SimCommand::Kind::TouchMove: driver.PointerMove(FromScript(c.x, c.y, world.screen())); break;
+        case SimCommand::Kind::TouchUp: driver.PointerUp(); break;
+        case SimCommand::Kind::Press: {
+          SceneObject* target = world.FindByName(c.name);
+          const UiRect* rect = target ? target->GetComponent<UiRect>() : nullptr;
+          if (!rect) {
+            log::Error("sim line " + std::to_string(c.line) + ": no active element named \"" + c.name + "\" to press");
+            status = 1;
+            break;
+          }
+          driver.PointerDown(rect->center());
+          driver.Advance(1);
+          driver.PointerUp();
+          driver.Advance(1);
+          break;
+        }
+      }
+      if (status) break;
+    }
+    trace.Write({{"save", SaveDataToJson(SaveSystem::Load())}});
+  }
+  log::SetStderrEnabled(true);
+  out->flush();
+  return status;
+}
+
+}  // namespace
+
+void AddSimCommand(CLI::App& app, CommonOptions& options, Action& action) {
+  auto sim = std::make_shared<SimOptions>();
+  CLI::App* cmd = app.add_subcommand("sim", "Run the game headless from a script and print a JSON-lines trace");
+  cmd->add_option("--script", sim->script, "Script file (standard input when omitted); see docs/sim.md");
+  cmd->add_option("--trace", sim->trace, "Write the trace to this file instead of standard output");
+  cmd->add_option("--seed", options.seed, "Seed the shared random generator");
+  cmd->add_option("--data-dir", options.dataDir, "Directory that holds the save file");
+  cmd->callback([&options, &action, sim] {
+    action = [&options, sim] {
+      ApplyCommonOptions(options);
+      return RunSim(*sim);
+    };
+  });
+}
+
+}  // namespace bv::app

@@ -1,0 +1,80 @@
+#include "SimScript.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace bv::app {
+namespace {
+
+bool ReadNumber(std::istringstream& words, double& out) {
+  std::string word;
+  if (!(words >> word)) return false;
+  try {
+    size_t used = 0;
+    out = std::stod(word, &used);
+    return used == word.size() && std::isfinite(out);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool AtEnd(std::istringstream& words) {
+  std::string extra;
+  return !(words >> extra);
+}
+
+}  // namespace
+
+std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::string* error) {
+  std::vector<SimCommand> commands;
+  std::string text;
+  int lineNo = 0;
+  auto fail = [&](const std::string& problem) {
+    if (error) *error = "line " + std::to_string(lineNo) + ": " + problem;
+    return std::nullopt;
+  };
+  while (std::getline(in, text)) {
+    ++lineNo;
+    if (auto hash = text.find('#'); hash != std::string::npos) text.resize(hash);
+    std::istringstream words(text);
+    std::string verb;
+    if (!(words >> verb)) continue;
+    SimCommand c{};
+    c.line = lineNo;
+    if (verb == "wait") {
+      c.kind = SimCommand::Kind::Wait;
+      if (!ReadNumber(words, c.seconds) || c.seconds < 0 || c.seconds > 86400)
+        return fail("wait needs a number of seconds from 0 to 86400");
+    } else if (verb == "frames") {
+      c.kind = SimCommand::Kind::Frames;
+      double n;
+      if (!ReadNumber(words, n) || n < 0 || n > 10'000'000 || n != std::floor(n))
+        return fail("frames needs a whole number of frames from 0 to 10000000");
+      c.frames = static_cast<int>(n);
+    } else if (verb == "press") {
+      c.kind = SimCommand::Kind::Press;
+      if (!(words >> c.name)) return fail("press needs an object name");
+    } else if (verb == "touch") {
+      std::string what;
+      words >> what;
+      if (what == "up") {
+        c.kind = SimCommand::Kind::TouchUp;
+      } else if (what == "down" || what == "move") {
+        c.kind = what == "down" ? SimCommand::Kind::TouchDown : SimCommand::Kind::TouchMove;
+        double x, y;
+        if (!ReadNumber(words, x) || !ReadNumber(words, y)) return fail("touch " + what + " needs X and Y in pixels");
+        c.x = static_cast<float>(x);
+        c.y = static_cast<float>(y);
+      } else {
+        return fail("touch needs down, move or up");
+      }
+    } else {
+      return fail("unknown command \"" + verb + "\"");
+    }
+    if (!AtEnd(words)) return fail("unexpected text after the " + verb + " command");
+    commands.push_back(c);
+  }
+  return commands;
+}
+
+}  // namespace bv::app

@@ -1,0 +1,59 @@
+#include "TraceWriter.h"
+
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
+#include "platform/log/Log.h"
+
+#include <cmath>
+
+namespace bv::app {
+namespace {
+
+// Positions and times are rounded so that traces compare across builds.
+double Round(double v, double step = 1e-4) { return std::round(v / step) * step; }
+
+}  // namespace
+
+TraceWriter::TraceWriter(World& world, std::ostream& out) : world_(world), out_(out) {
+  world_.AddObserver(this);
+  logSink_ = log::AddSink([this](log::Level level, std::string_view text) {
+    Write({{"log", log::LevelName(level)}, {"text", std::string(text)}});
+  });
+}
+
+TraceWriter::~TraceWriter() {
+  log::RemoveSink(logSink_);
+  world_.RemoveObserver(this);
+}
+
+void TraceWriter::Write(nlohmann::ordered_json event) {
+  nlohmann::ordered_json line;
+  line["frame"] = world_.time().frameCount;
+  line["t"] = Round(world_.time().unscaledTime);
+  for (auto& [key, value] : event.items()) line[key] = value;
+  std::lock_guard lock(mutex_);
+  out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+}
+
+void TraceWriter::OnActiveChanged(const SceneObject& object, bool active) {
+  Write({{"active", object.name()}, {"value", active}});
+}
+
+void TraceWriter::OnTimeScaleChanged(float scale) { Write({{"timeScale", scale}}); }
+
+void TraceWriter::OnPlaced(const SceneObject& copy) {
+  Vec3 p = copy.position();
+  Write({{"spawn", copy.name()}, {"tag", copy.tag()}, {"x", Round(p.x)}, {"y", Round(p.y)}});
+}
+
+void TraceWriter::OnSceneLoaded() { Write({{"scene", "loaded"}}); }
+
+void TraceWriter::OnSoundPlayed(const SceneObject& object, bool muted) {
+  Write({{"sound", object.name()}, {"muted", muted}});
+}
+
+void TraceWriter::OnLabelText(const SceneObject& object, const std::string& text) {
+  Write({{"label", object.name()}, {"text", text}});
+}
+
+}  // namespace bv::app

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/engine/WorldObserver.h"
+
+#include <nlohmann/json.hpp>
+
+#include <mutex>
+#include <ostream>
+
+namespace bv {
+class World;
+}
+
+namespace bv::app {
+
+// Writes what happens in a World as JSON lines, each with "frame" and "t" (real seconds since
+// start): log lines, sounds, active-flag changes, time-scale changes, label texts, placed copies
+// and scene loads. Log lines may come from other threads; writing is serialised.
+class TraceWriter : public WorldObserver {
+ public:
+  TraceWriter(World& world, std::ostream& out);
+  ~TraceWriter() override;
+
+  void Write(nlohmann::ordered_json event);
+
+  void OnActiveChanged(const SceneObject& object, bool active) override;
+  void OnTimeScaleChanged(float scale) override;
+  void OnPlaced(const SceneObject& copy) override;
+  void OnSceneLoaded() override;
+  void OnSoundPlayed(const SceneObject& object, bool muted) override;
+  void OnLabelText(const SceneObject& object, const std::string& text) override;
+
+ private:
+  World& world_;
+  std::ostream& out_;
+  std::mutex mutex_;
+  int logSink_;
+};
+
+}  // namespace bv::app

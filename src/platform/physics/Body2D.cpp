@@ -1,0 +1,247 @@
+#include "platform/physics/Body2D.h"
+
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <cassert>
+
+namespace bv {
+
+namespace {
+
+b2BodyType ToB2(BodyType type) {
+  switch (type) {
+    case BodyType::Dynamic: return b2_dynamicBody;
+    case BodyType::Kinematic: return b2_kinematicBody;
+    case BodyType::Static: return b2_staticBody;
+  }
+  return b2_dynamicBody;
+}
+
+}  // namespace
+
+Body2D::Body2D(const BodyDef& def) : def_(def) { assert(def.mass > 0); }
+
+Body2D::~Body2D() = default;
+
+b2Body* Body2D::body() {
+  if (body_ || freed_ || physics_) return body_;
+  physics_ = &object().world().physics();
+  PhysicsWorld::Pose pose = PhysicsWorld::PoseOf(object());
+  b2BodyDef bd;
+  bd.type = ToB2(def_.type);
+  bd.position.Set(pose.position.x, pose.position.y);
+  bd.angle = pose.radians;
+  bd.gravityScale = def_.gravityScale;
+  bd.linearDamping = def_.linearDamping;
+  bd.angularDamping = def_.angularDamping;
+  bd.fixedRotation = def_.constraints.freezeRotation;
+  // A sleeping body ignores a later change of gravity scale or a released freeze; the game has
+  // few bodies, so none sleeps.
+  bd.allowSleep = false;
+  bd.enabled = object().activeInHierarchy();
+  body_ = physics_->box2d().CreateBody(&bd);
+  physics_->Add(*this);
+  syncedVersion_ = object().transformVersion();
+  held_ = lastPosition_ = pose.position;
+  lastRadians_ = pose.radians;
+
+  // Colliders added before this body move onto it.
+  for (auto& c : object().components())
+    if (auto* collider = dynamic_cast<Collider*>(c.get())) collider->AttachTo(*this);
+  ApplyMass();
+  return body_;
+}
+
+void Body2D::OnActivation(bool active) {
+  b2Body* b = body();
+  if (!b) return;
+  if (active) SyncFromObject();
+  b->SetEnabled(active);
+}
+
+void Body2D::OnFreed() {
+  freed_ = true;
+  if (!body_) return;
+  for (auto& c : object().components())
+    if (auto* collider = dynamic_cast<Collider*>(c.get())) collider->DetachFrom(*this);
+  physics_->box2d().DestroyBody(body_);
+  physics_->Remove(*this);
+  body_ = nullptr;
+}
+
+void Body2D::Forget() {
+  body_ = nullptr;
+  freed_ = true;
+}
+
+bool Body2D::movedByCode() const { return object().transformVersion() != syncedVersion_; }
+
+void Body2D::SyncFromObject() {
+  if (!movedByCode()) return;
+  PhysicsWorld::Pose pose = PhysicsWorld::PoseOf(object());
+  body_->SetTransform(b2Vec2(pose.position.x, pose.position.y), pose.radians);
+  held_ = lastPosition_ = pose.position;
+  lastRadians_ = pose.radians;
+  syncedVersion_ = object().transformVersion();
+}
+
+Vec2 Body2D::position() const {
+  if (!body_ || movedByCode()) return object().position().xy();
+  b2Vec2 p = body_->GetPosition();
+  return {p.x, p.y};
+}
+
+float Body2D::rotation() const {
+  if (!body_ || movedByCode()) return object().eulerAngles().z;
+  return body_->GetAngle() * kRadToDeg;
+}
+
+Vec2 Body2D::velocity() const {
+  if (!body_) return {};
+  b2Vec2 v = body_->GetLinearVelocity();
+  return {v.x, v.y};
+}
+
+Vec2 Body2D::WithoutFrozen(Vec2 v) const {
+  if (def_.constraints.freezeX) v.x = 0;
+  if (def_.constraints.freezeY) v.y = 0;
+  return v;
+}
+
+void Body2D::DropFrozenVelocity() {
+  if (!def_.constraints.freezeX && !def_.constraints.freezeY) return;
+  b2Vec2 v = body_->GetLinearVelocity();
+  Vec2 kept = WithoutFrozen({v.x, v.y});
+  body_->SetLinearVelocity(b2Vec2(kept.x, kept.y));
+}
+
+void Body2D::SetVelocity(Vec2 velocity) {
+  b2Body* b = body();
+  if (!b) return;
+  velocity = WithoutFrozen(velocity);
+  b->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+}
+
+float Body2D::angularVelocity() const {
+  return body_ ? body_->GetAngularVelocity() * kRadToDeg : 0.f;
+}
+
+void Body2D::SetAngularVelocity(float degreesPerSecond) {
+  b2Body* b = body();
+  if (!b) return;
+  // Box2D still integrates a set angular velocity on a fixed-rotation body.
+  if (def_.constraints.freezeRotation) degreesPerSecond = 0;
+  b->SetAngularVelocity(degreesPerSecond * kDegToRad);
+}
+
+void Body2D::SetMass(float mass) {
+  assert(mass > 0);
+  def_.mass = mass;
+  if (body()) ApplyMass();
+}
+
+void Body2D::SetGravityScale(float scale) {
+  def_.gravityScale = scale;
+  if (b2Body* b = body()) b->SetGravityScale(scale);
+}
+
+void Body2D::SetConstraints(BodyConstraints constraints) {
+  b2Body* b = body();
+  if (b) {
+    // A newly frozen axis holds where the body is now.
+    SyncFromObject();
+    b2Vec2 p = b->GetPosition();
+    if (constraints.freezeX && !def_.constraints.freezeX) held_.x = p.x;
+    if (constraints.freezeY && !def_.constraints.freezeY) held_.y = p.y;
+  }
+  def_.constraints = constraints;
+  if (!b) return;
+  if (b->IsFixedRotation() != constraints.freezeRotation) {
+    b->SetFixedRotation(constraints.freezeRotation);
+    ApplyMass();
+  }
+  DropFrozenVelocity();
+}
+
+void Body2D::AddForce(Vec2 force, ForceMode mode) {
+  b2Body* b = body();
+  if (!b) return;
+  if (mode == ForceMode::Force) {
+    b->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
+    return;
+  }
+  b->ApplyLinearImpulseToCenter(b2Vec2(force.x, force.y), true);
+  DropFrozenVelocity();
+}
+
+void Body2D::AddTorque(float torque, ForceMode mode) {
+  b2Body* b = body();
+  if (!b) return;
+  if (mode == ForceMode::Force)
+    b->ApplyTorque(torque, true);
+  else
+    b->ApplyAngularImpulse(torque, true);
+}
+
+void Body2D::MoveRotation(float degrees) { pendingRadians_ = degrees * kDegToRad; }
+
+void Body2D::ApplyMass() {
+  if (!body_ || def_.type != BodyType::Dynamic) return;
+  // Keep the fixtures' distribution (centre, shape of the inertia) and scale it to the mass.
+  body_->ResetMassData();
+  b2MassData md;
+  body_->GetMassData(&md);
+  float centreSq = b2Dot(md.center, md.center);
+  float inertia = md.I - md.mass * centreSq;  // about the centre of mass
+  // Without fixtures, turn like a unit square.
+  inertia = md.mass > 0 ? inertia * (def_.mass / md.mass) : def_.mass / 6.f;
+  md.mass = def_.mass;
+  md.I = inertia + def_.mass * centreSq;  // Box2D takes it about the body origin
+  body_->SetMassData(&md);
+}
+
+void Body2D::BeforeStep() {
+  if (!body_ || !body_->IsEnabled()) return;
+  SyncFromObject();
+  if (pendingRadians_) {
+    body_->SetTransform(body_->GetPosition(), *pendingRadians_);
+    pendingRadians_.reset();
+  }
+  DropFrozenVelocity();
+}
+
+void Body2D::AfterStep() {
+  if (!body_ || !body_->IsEnabled() || def_.type == BodyType::Static) return;
+  const BodyConstraints& c = def_.constraints;
+  if (c.freezeX || c.freezeY) {
+    // Box2D has no per-axis lock: undo what the step did along a frozen axis.
+    b2Vec2 p = body_->GetPosition();
+    if (c.freezeX) p.x = held_.x;
+    if (c.freezeY) p.y = held_.y;
+    body_->SetTransform(p, body_->GetAngle());
+    DropFrozenVelocity();
+  }
+  b2Vec2 p = body_->GetPosition();
+  float radians = body_->GetAngle();
+  // Unmoved bodies leave their objects alone, unless a parent's write-back just carried them off.
+  bool bodyMoved = p.x != lastPosition_.x || p.y != lastPosition_.y || radians != lastRadians_;
+  if (!bodyMoved && !movedByCode()) return;
+  SceneObject& o = object();
+  o.SetPosition({p.x, p.y, o.position().z});
+  Vec3 euler = o.eulerAngles();
+  euler.z = radians * kRadToDeg;
+  o.SetEulerAngles(euler);
+  lastPosition_ = {p.x, p.y};
+  lastRadians_ = radians;
+}
+
+void Body2D::RecordVersion() {
+  if (body_ && body_->IsEnabled()) syncedVersion_ = object().transformVersion();
+}
+
+}  // namespace bv

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/math/Vec.h"
+
+class b2Body;
+class b2Fixture;
+
+namespace bv {
+
+class Body2D;
+class PhysicsWorld;
+
+enum class ColliderShape { Box, Circle };
+
+struct ColliderDef {
+  ColliderShape shape = ColliderShape::Box;
+  Vec2 size{1, 1};     // box: full width and height
+  float radius = 0.5f; // circle
+  Vec2 offset;         // centre, from the object's origin in its own axes
+  bool isTrigger = false;
+};
+
+// A shape of a scene object for contacts. It belongs to the Body2D on its own object, whichever
+// was added first; without one it gets a kinematic body of its own that follows the object,
+// also when a moved parent carries it. Sizes and offset follow the object's lossy scale (sizes
+// by absolute value, so a mirrored object keeps its collider).
+class Collider : public Component {
+ public:
+  explicit Collider(const ColliderDef& def = {});
+  ~Collider() override;
+
+  const ColliderDef& def() const { return def_; }
+  bool isTrigger() const { return def_.isTrigger; }
+  // The Body2D that carries this collider, or null when it follows its object on its own.
+  Body2D* attachedBody() const { return host_; }
+
+ private:
+  friend class PhysicsWorld;
+  friend class Body2D;
+
+  void OnActivation(bool active) override;
+  void OnFreed() override;
+
+  // Makes the fixture (and the own body when there is no Body2D) on first need.
+  void Ensure();
+  // Moves the fixture onto `host`'s body, dropping the own body.
+  void AttachTo(Body2D& host);
+  // `host`'s body is being destroyed, and the fixture with it.
+  void DetachFrom(Body2D& host);
+  b2Body* carrier() const;
+  void MakeFixture(b2Body& on);
+  // Fits the shape to a new lossy scale of the object.
+  void Resize(Vec3 scale);
+
+  // Called by the physics world before each step.
+  void BeforeStep();
+  void Forget();
+
+  ColliderDef def_;
+  PhysicsWorld* physics_ = nullptr;
+  Body2D* host_ = nullptr;
+  b2Body* ownBody_ = nullptr;
+  b2Fixture* fixture_ = nullptr;
+  unsigned long syncedVersion_ = 0;
+  Vec3 scale_{1, 1, 1};  // the lossy scale the shape was made for
+  bool freed_ = false;
+};
+
+}  // namespace bv

@@ -1,0 +1,95 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/engine/SceneObject.h"
+#include "platform/physics/Body2D.h"
+#include "platform/physics/Collider.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace bv {
+
+namespace {
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+int Depth(const SceneObject& o) {
+  int d = 0;
+  for (const SceneObject* p = o.parent(); p; p = p->parent()) ++d;
+  return d;
+}
+
+template <class T>
+void Erase(std::vector<T*>& list, T* item) {
+  list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl : b2ContactListener {
+  b2World world{b2Vec2(0.f, -9.81f)};
+  std::vector<Body2D*> bodies;
+  std::vector<Collider*> colliders;
+  std::vector<Body2D*> writeOrder;  // scratch, kept to avoid a per-step allocation
+  std::vector<TriggerContact> begins;
+
+  // Runs inside b2World::Step: record only.
+  void BeginContact(b2Contact* contact) override {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    if (!fa->IsSensor() && !fb->IsSensor()) return;
+    auto* ca = reinterpret_cast<Collider*>(fa->GetUserData().pointer);
+    auto* cb = reinterpret_cast<Collider*>(fb->GetUserData().pointer);
+    begins.push_back({&ca->object(), &cb->object()});
+  }
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+  impl_->world.SetContactListener(impl_.get());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components may outlive this world (it can go before the scene's objects are freed): they
+  // must not touch Box2D objects that b2World's destructor is about to free.
+  for (auto* b : impl_->bodies) b->Forget();
+  for (auto* c : impl_->colliders) c->Forget();
+  impl_->world.SetContactListener(nullptr);
+}
+
+void PhysicsWorld::Step(float dt) {
+  Impl& m = *impl_;
+  for (auto* c : m.colliders) c->BeforeStep();
+  for (auto* b : m.bodies) b->BeforeStep();
+
+  m.world.Step(dt, kVelocityIterations, kPositionIterations);
+
+  // Parents first: writing a parent's pose moves its children, whose own bodies then correct them.
+  m.writeOrder = m.bodies;
+  std::stable_sort(m.writeOrder.begin(), m.writeOrder.end(),
+                   [](Body2D* a, Body2D* b) { return Depth(a->object()) < Depth(b->object()); });
+  for (auto* b : m.writeOrder) b->AfterStep();
+  for (auto* b : m.writeOrder) b->RecordVersion();
+}
+
+std::vector<TriggerContact> PhysicsWorld::TakeTriggerBegins() { return std::exchange(impl_->begins, {}); }
+
+Vec2 PhysicsWorld::gravity() const {
+  b2Vec2 g = impl_->world.GetGravity();
+  return {g.x, g.y};
+}
+
+b2World& PhysicsWorld::box2d() { return impl_->world; }
+
+PhysicsWorld::Pose PhysicsWorld::PoseOf(const SceneObject& object) {
+  return {object.position().xy(), object.eulerAngles().z * kDegToRad};
+}
+
+void PhysicsWorld::Add(Body2D& body) { impl_->bodies.push_back(&body); }
+void PhysicsWorld::Remove(Body2D& body) { Erase(impl_->bodies, &body); }
+void PhysicsWorld::Add(Collider& collider) { impl_->colliders.push_back(&collider); }
+void PhysicsWorld::Remove(Collider& collider) { Erase(impl_->colliders, &collider); }
+
+}  // namespace bv

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/math/Vec.h"
+
+#include <functional>
+#include <string>
+
+namespace bv {
+
+// A button: a bound operation, called when a touch presses and releases over it. Needs a UiRect
+// on the same object for its box. `binding` names the operation for docs and traces
+// ("GameManager.ShowHideShop(true)").
+class UiButton : public Component {
+ public:
+  UiButton() = default;
+  UiButton(std::string binding, std::function<void()> onClick)
+      : binding(std::move(binding)), onClick(std::move(onClick)) {}
+
+  std::string binding;
+  std::function<void()> onClick;
+  bool interactable = true;
+
+  // The position relative to the parent element, in reference pixels.
+  Vec2 anchoredPosition() const;
+  void SetAnchoredPosition(Vec2 position);
+
+  void Click();
+};
+
+}  // namespace bv

@@ -1,0 +1,18 @@
+#include "presentation/CheeseJetShakingScript.h"
+
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
+
+#include <cmath>
+
+namespace bv {
+
+void CheeseJetShakingScript::OnFirstFrame() { startingRotationZ_ = object().eulerAngles().z; }
+
+void CheeseJetShakingScript::OnFrame() {
+  Vec3 angles = object().eulerAngles();
+  float swing = maxRotation * std::sin(static_cast<float>(world().time().time) * wiggleSpeed);
+  object().SetEulerAngles({angles.x, angles.y, startingRotationZ_ + swing});
+}
+
+}  // namespace bv

@@ -1,0 +1,324 @@
+#include "scene/GameScene.h"
+
+#include "ads/Interstitial.h"
+#include "ads/Rewarded.h"
+#include "game/GameManager.h"
+#include "persist/NetworkCheck.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
+#include "platform/physics/Body2D.h"
+#include "platform/physics/Collider.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UiEventSystem.h"
+#include "platform/ui/UiImage.h"
+#include "player/PlayerEngine.h"
+#include "presentation/CheeseJetShakingScript.h"
+#include "presentation/DontDestroyOnLoadScript.h"
+#include "presentation/KeyOnscreenDisaplyScript.h"
+#include "presentation/RGBTextEffect.h"
+#include "presentation/SmartUIAnimation.h"
+#include "presentation/SoundManager.h"
+#include "progress/PointSystem.h"
+#include "progress/SkinManager.h"
+#include "progress/TextManager.h"
+#include "scene/UiBuilders.h"
+
+#include <string>
+#include <tuple>
+
+namespace bv {
+namespace {
+
+using ui::Button;
+using ui::Image;
+using ui::Label;
+
+
+constexpr Color kCream{1.f, 0.96f, 0.86f, 0.97f};
+constexpr Color kDim{0.12f, 0.07f, 0.03f, 0.75f};
+constexpr Vec2 kWide{640, 150};
+constexpr Vec2 kSmall{150, 150};
+
+// The sound bank: one child per sound, named after the bank's field, so a trace names the field.
+SoundManager& BuildSoundBank(World& w) {
+  SceneObject& bank = w.CreateObject("SoundManager");
+  SoundManager& sm = bank.AddComponent<SoundManager>();
+  auto source = [&](const char* field, const std::string& clip) {
+    SceneObject& o = w.CreateObject(field, &bank);
+    return Ref<SoundSource>(o.AddComponent<SoundSource>(clip));
+  };
+  sm.StartGameSound = source("StartGameSound", "start");
+  sm.clickSound = source("clickSound", "click");
+  sm.buySound = source("buySound", "buy");
+  sm.levelWonSound = source("levelWonSound", "levelWon");
+  for (int i = 0; i < 3; ++i) sm.levelUpSounds.push_back(source("levelUpSounds", "levelUp" + std::to_string(i)));
+  sm.readySetGoSound = source("readySetGoSound", "readySetGo");
+  sm.jumpSound = source("jumpSound", "jump");
+  sm.cheeseCatchSound = source("cheeseCatchSound", "cheeseCatch");
+  sm.deathSound = source("deathSound", "death");
+  sm.obstacleDestroyedSound = source("obstacleDestroyedSound", "obstacleDestroyed");
+  sm.wrenchActiveSound = source("wrenchActiveSound", "wrenchActive");
+  sm.cheeseJetActiveSound = source("cheeseJetActiveSound", "cheeseJetActive");
+  sm.shieldActiveSound = source("shieldActiveSound", "shieldActive");
+  sm.revivedSound = source("revivedSound", "revived");
+  sm.breakableSound = source("breakableSound", "breakable");
+  sm.powerupAboutToEndSound = source("powerupAboutToEndSound", "powerupAboutToEnd");
+  sm.keyUsedSound = source("keyUsedSound", "keyUsed");
+  return sm;
+}
+
+}  // namespace
+
+void BuildGameScene(World& w) {
+  w.CreateObject("EventSystem").AddComponent<UiEventSystem>();
+
+  // The music survives scene loads; the copy each reload brings removes itself.
+  SceneObject& music = w.CreateObject("backgroundMusic");
+  music.SetTag("BGM");
+  music.AddComponent<SoundSource>("music", true, 0.6f);
+  music.AddComponent<DontDestroyOnLoadScript>();
+
+  SoundManager& sounds = BuildSoundBank(w);
+
+  SceneObject& gmObject = w.CreateObject("GameManager");
+  GameManager& gm = gmObject.AddComponent<GameManager>();
+  PointSystem& points = gmObject.AddComponent<PointSystem>();
+  gmObject.SetActive(false);
+  Ref<GameManager> g(gm);
+  auto call = [g](void (GameManager::*op)()) { return [g, op] { if (g) (g.get()->*op)(); }; };
+  auto callWith = [g](void (GameManager::*op)(bool), bool status) {
+    return [g, op, status] { if (g) (g.get()->*op)(status); };
+  };
+  Ref<SoundManager> sm(sounds);
+
+  SceneObject& adsObject = w.CreateObject("ads");
+  adsObject.AddComponent<Interstitial>();
+  adsObject.AddComponent<Rewarded>();
+  gm.ads = adsObject;
+
+  SceneObject& network = w.CreateObject("NetworkCheck");
+  network.AddComponent<NetworkCheck>(false).gameManager = gmObject;
+
+  SkinManager& skins = w.CreateObject("SkinManager").AddComponent<SkinManager>();
+  TextManager& texts = w.CreateObject("TextManager").AddComponent<TextManager>();
+  Ref<SkinManager> sk(skins);
+
+  // ---- the level world (switched on when a run starts)
+  SceneObject& environment = w.CreateObject("gameEnvironment");
+  SceneObject& chef = w.CreateObject("player", &environment);
+  chef.SetTag("Player");
+  chef.SetPosition({0, 1, 0});
+  chef.SetLocalScale({0.6f, 0.6f, 0});
+  BodyDef chefBody;
+  chefBody.gravityScale = 0;  // held still until the countdown ends
+  chefBody.constraints.freezeRotation = true;
+  chef.AddComponent<Body2D>(chefBody);
+  ColliderDef chefShape;
+  chefShape.shape = ColliderShape::Circle;
+  chefShape.radius = 0.5f;
+  chef.AddComponent<Collider>(chefShape);
+  chef.AddComponent<PlayerEngine>().gameManager = gmObject;
+  environment.SetActive(false);
+  gm.gameEnvironment = environment;
+  gm.player = chef;
+  points.player = chef;
+
+  // ---- screens, bottom to top
+  SceneObject& noInternet = ui::Screen(w, "noInternetConnectionScreen", false, true, {0.98f, 0.9f, 0.7f, 1});
+  Label(w, noInternet, "noInternetLabel", {540, 1000}, "Waiting for the kitchen to open...", 56);
+  gm.noInternetConnectionScreen = noInternet;
+
+  SceneObject& background = ui::Screen(w, "backgroundCanvas", false, false);
+  background.AddComponent<UiImage>("KitchenBackground");
+  gm.backgroundCanvas = background;
+
+  // Main menu
+  SceneObject& menu = ui::Screen(w, "mainMenuScreen", true, false, {0.99f, 0.87f, 0.6f, 1});
+  SceneObject& title = Label(w, menu, "titleLabel", {540, 1500}, "BRIMVALE", 140);
+  title.AddComponent<RGBTextEffect>();
+  SceneObject& start = Button(w, menu, "startButton", {540, 900}, {700, 200}, "PLAY",
+                              "GameManager.StartGameButtonPressed()", call(&GameManager::StartGameButtonPressed));
+  start.AddComponent<SmartUIAnimation>().selectedAnimation = SmartUIAnimation::Options::ShrinkAndExpand;
+  start.GetComponent<SmartUIAnimation>()->minimumScale = 0.9f;
+  Button(w, menu, "shopButton", {540, 650}, kWide, "SHOP", "GameManager.ShowHideShop(true)",
+         callWith(&GameManager::ShowHideShop, true));
+  Button(w, menu, "menuSettingsButton", {960, 1800}, kSmall, "", "GameManager.ShowHideMenuSettingsScreen(true)",
+         callWith(&GameManager::ShowHideMenuSettingsScreen, true));
+  gm.mainMenuScreen = menu;
+
+  // Menu settings and manual
+  SceneObject& menuSettings = ui::Screen(w, "menuSettingsScreen", true, false, kDim);
+  Label(w, menuSettings, "menuSettingsTitle", {540, 1400}, "SETTINGS", 96);
+  SceneObject& menuMute = Button(w, menuSettings, "menuMuteButton", {540, 1050}, kWide, "SOUND",
+                                 "SoundManager.MuteSoundsButtonPressed()",
+                                 [sm] { if (sm) sm->MuteSoundsButtonPressed(); });
+  SceneObject& menuIcon = Image(w, menuMute, "menuSoundStatusImage", {800, 1050}, {100, 100}, "SoundOn");
+  sounds.menuSoundStatusImage = menuIcon.GetComponent<UiImage>();
+  Button(w, menuSettings, "menuManualButton", {540, 850}, kWide, "HOW TO PLAY",
+         "GameManager.ShowHideMenuManualScreen(true)", callWith(&GameManager::ShowHideMenuManualScreen, true));
+  Button(w, menuSettings, "menuSettingsCloseButton", {540, 600}, kWide, "BACK",
+         "GameManager.ShowHideMenuSettingsScreen(false)", callWith(&GameManager::ShowHideMenuSettingsScreen, false));
+  gm.menuSettingsScreen = menuSettings;
+
+  const char* manualText =
+      "Hold and slide your finger to steer the chef.\nThe chef bounces by itself.\n"
+      "Catch cheese, dodge the kitchen hazards,\nreach the golden platform at the top.\n"
+      "CheeseJet flies you up, Shield knocks hazards away,\nWrench stops moving platforms.\n"
+      "A power-up costs a key, or watch an ad.";
+  SceneObject& menuManual = ui::Screen(w, "menuManualScreen", false, false, kCream);
+  Label(w, menuManual, "menuManualText", {540, 1100}, manualText, 48);
+  Button(w, menuManual, "menuManualCloseButton", {540, 400}, kWide, "GOT IT",
+         "GameManager.ShowHideMenuManualScreen(false)", callWith(&GameManager::ShowHideMenuManualScreen, false));
+  gm.menuManualScreen = menuManual;
+
+  // Shop: four skin slots of four states each, the balances, a key for cheese
+  SceneObject& shop = ui::Screen(w, "shop", true, false, {0.95f, 0.8f, 0.55f, 1});
+  Label(w, shop, "shopTitle", {540, 1750}, "SHOP", 110);
+  SceneObject& coins = Label(w, shop, "shop_total_Coins", {300, 1600}, "", 64);
+  SceneObject& keys = Label(w, shop, "shop_total_Keys", {800, 1600}, "", 64);
+  texts.shop_total_Coins = coins.GetComponent<TextLabel>();
+  texts.shop_total_Keys = keys.GetComponent<TextLabel>();
+  const int prices[4] = {500, 1250, 2500, 5000};
+  for (int i = 0; i < 4; ++i) {
+    const std::string n = std::to_string(i);
+    Vec2 at{540, 1380.f - 230.f * static_cast<float>(i)};
+    Image(w, shop, "skinPreview" + n, {220, at.y}, {160, 160}, "ChefSkin" + std::to_string(i + 1));
+    SceneObject& buy = Button(w, shop, "skinBuyButtons" + n, {680, at.y}, {520, 170},
+                              "BUY <sprite name=\"CheeseCurrency\"> " + std::to_string(prices[i]),
+                              "SkinManager.PurchaseSkin(" + n + ")", [sk, i] { if (sk) sk->PurchaseSkin(i); });
+    SceneObject& equipped = Button(w, shop, "skinEquippedButtons" + n, {680, at.y}, {520, 170}, "EQUIPPED",
+                                   "SkinManager.UnequipSkin()", [sk] { if (sk) sk->UnequipSkin(); });
+    SceneObject& owned = Button(w, shop, "skinAvailableButtons" + n, {680, at.y}, {520, 170}, "EQUIP",
+                                "SkinManager.EquipSkin(" + n + ")", [sk, i] { if (sk) sk->EquipSkin(i); });
+    SceneObject& locked = Image(w, shop, "skinLockedButtons" + n, {680, at.y}, {520, 170}, "Locked");
+    for (SceneObject* state : {&buy, &equipped, &owned, &locked}) state->SetActive(false);
+    skins.skinBuyButtons[i] = buy;
+    skins.skinEquippedButtons[i] = equipped;
+    skins.skinAvailableButtons[i] = owned;
+    skins.skinLockedButtons[i] = locked;
+  }
+  Ref<PointSystem> ps(points);
+  Button(w, shop, "buyKeyButton", {420, 420}, {560, 170}, "KEY <sprite name=\"CheeseCurrency\"> 250",
+         "PointSystem.AddKeyWithCheese()", [ps] { if (ps) ps->AddKeyWithCheese(); });
+  Button(w, shop, "keyInformationButton", {860, 420}, kSmall, "?", "GameManager.ShowHideKeyInformationScreen(true)",
+         callWith(&GameManager::ShowHideKeyInformationScreen, true));
+  Button(w, shop, "shopBackButton", {540, 200}, kWide, "BACK", "GameManager.ShowHideShop(false)",
+         callWith(&GameManager::ShowHideShop, false));
+  gm.shop = shop;
+
+  SceneObject& keyInfo = ui::Screen(w, "keyInformationScreen", false, false, kCream);
+  Label(w, keyInfo, "keyInformationText", {540, 1100},
+        "A <sprite name=\"KeyTextSprite\"> key pays for one power-up\nyou pick up during a run.", 52);
+  Button(w, keyInfo, "keyInformationCloseButton", {540, 500}, kWide, "OK",
+         "GameManager.ShowHideKeyInformationScreen(false)", callWith(&GameManager::ShowHideKeyInformationScreen, false));
+  gm.keyInformationScreen = keyInfo;
+
+  SceneObject& error = ui::Screen(w, "errorScreen", false, false, kCream);
+  Label(w, error, "errorText", {540, 1100}, "Not enough <sprite name=\"CheeseCurrency\">", 64);
+  Button(w, error, "errorCloseButton", {540, 500}, kWide, "OK", "GameManager.ShowHideErrorScreen(false)",
+         callWith(&GameManager::ShowHideErrorScreen, false));
+  gm.errorScreen = error;
+
+  // The run's screen: counters, the countdown, the in-run settings button, the key pop-up
+  SceneObject& play = ui::Screen(w, "gamePlayScreen", true, false);
+  points.gameDuringCheese = Label(w, play, "gameDuringCheese", {200, 1820}, "0", 64).GetComponent<TextLabel>();
+  points.gameDuringDistance = Label(w, play, "gameDuringDistance", {540, 1820}, "0", 64).GetComponent<TextLabel>();
+  points.gameDuringLevel = Label(w, play, "gameDuringLevel", {540, 1700}, "1", 48).GetComponent<TextLabel>();
+  points.gameDuringKeys = Label(w, play, "gameDuringKeys", {200, 1700}, "0", 48).GetComponent<TextLabel>();
+  Button(w, play, "gamePlaySettingsButton", {960, 1800}, kSmall, "II",
+         "GameManager.ShowHideGamePlaySettingsScreen(true)", callWith(&GameManager::ShowHideGamePlaySettingsScreen, true));
+  for (auto [field, text] : {std::pair{"ready", "READY"}, {"set", "SET"}, {"go", "GO!"}}) {
+    SceneObject& label = Label(w, play, field, {540, 1100}, text, 180);
+    label.SetActive(false);
+    (std::string(field) == "ready" ? gm.ready : std::string(field) == "set" ? gm.set : gm.go) = label;
+  }
+  SceneObject& keyPopup = Image(w, play, "keyOnScreenDisaply", {540, 1300}, {300, 300}, "KeyTextSprite");
+  keyPopup.AddComponent<KeyOnscreenDisaplyScript>();
+  keyPopup.SetActive(false);
+  chef.GetComponent<PlayerEngine>()->keyOnScreenDisaply = keyPopup;
+  gm.gamePlayScreen = play;
+
+  SceneObject& playSettings = ui::Screen(w, "gamePlaySettingsScreen", true, false, kDim);
+  Label(w, playSettings, "gamePlaySettingsTitle", {540, 1400}, "PAUSED", 96);
+  SceneObject& playMute = Button(w, playSettings, "gameplayMuteButton", {540, 1100}, kWide, "SOUND",
+                                 "SoundManager.MuteSoundsButtonPressed()",
+                                 [sm] { if (sm) sm->MuteSoundsButtonPressed(); });
+  sounds.gameplaySoundStatusImage =
+      Image(w, playMute, "gameplaySoundStatusImage", {800, 1100}, {100, 100}, "SoundOn").GetComponent<UiImage>();
+  Button(w, playSettings, "gameManualButton", {540, 900}, kWide, "HOW TO PLAY",
+         "GameManager.ShowHideGameManualScreen(true)", callWith(&GameManager::ShowHideGameManualScreen, true));
+  Button(w, playSettings, "exitGameButton", {540, 700}, kWide, "END RUN", "GameManager.ExitGame()",
+         call(&GameManager::ExitGame));
+  Button(w, playSettings, "gamePlaySettingsCloseButton", {540, 500}, kWide, "RESUME",
+         "GameManager.ShowHideGamePlaySettingsScreen(false)",
+         callWith(&GameManager::ShowHideGamePlaySettingsScreen, false));
+  gm.gamePlaySettingsScreen = playSettings;
+
+  SceneObject& playManual = ui::Screen(w, "gameManualScreen", false, false, kCream);
+  Label(w, playManual, "gameManualText", {540, 1100}, manualText, 48);
+  Button(w, playManual, "gameManualCloseButton", {540, 400}, kWide, "GOT IT",
+         "GameManager.ShowHideGameManualScreen(false)", callWith(&GameManager::ShowHideGameManualScreen, false));
+  gm.gameManualScreen = playManual;
+
+  // Power-up offers: get it for an ad (once ads exist), or decline after 2.5 s
+  struct Offer {
+    const char* screen;
+    const char* decline;
+    const char* title;
+    const char* icon;
+    void (GameManager::*showHide)(bool);
+    Ref<SceneObject> GameManager::*screenField;
+    Ref<SceneObject> GameManager::*declineField;
+  };
+  const Offer offers[] = {
+      {"cheeseJetScreen", "dontCheeseJetButton", "CHEESEJET", "CheeseJet", &GameManager::ShowHideCheeseJetScreen,
+       &GameManager::cheeseJetScreen, &GameManager::dontCheeseJetButton},
+      {"shieldScreen", "dontShieldButton", "SHIELD", "Shield", &GameManager::ShowHideShieldScreen,
+       &GameManager::shieldScreen, &GameManager::dontShieldButton},
+      {"wrenchScreen", "dontWrenchButton", "WRENCH", "Wrench", &GameManager::ShowHideWrenchScreen,
+       &GameManager::wrenchScreen, &GameManager::dontWrenchButton},
+  };
+  for (const Offer& o : offers) {
+    SceneObject& screen = ui::Screen(w, o.screen, false, false, kDim);
+    Label(w, screen, std::string(o.screen) + "Title", {540, 1450}, o.title, 110);
+    SceneObject& hint = Image(w, screen, std::string(o.screen) + "Icon", {540, 1100}, {320, 320}, o.icon);
+    hint.AddComponent<SmartUIAnimation>().selectedAnimation = SmartUIAnimation::Options::Shake;
+    if (std::string(o.icon) == "CheeseJet") hint.AddComponent<CheeseJetShakingScript>();
+    SceneObject& decline = Button(w, screen, o.decline, {540, 500}, kWide, "NO THANKS",
+                                  std::string("GameManager.ShowHide") + o.icon + "Screen(false)",
+                                  callWith(o.showHide, false));
+    decline.SetActive(false);
+    gm.*o.screenField = screen;
+    gm.*o.declineField = decline;
+  }
+
+  // Revive offers: the revive button comes with rewarded ads; the decline leads to game over
+  for (auto [screenName, declineName, title, isObstacle] :
+       {std::tuple{"obstacleReviveScreen", "dontObstacleReviveButton", "OUCH!", true},
+        std::tuple{"fallingReviveScreen", "dontFallingReviveButton", "WHOOPS!", false}}) {
+    SceneObject& screen = ui::Screen(w, screenName, false, false, kDim);
+    Label(w, screen, std::string(screenName) + "Title", {540, 1400}, title, 120);
+    SceneObject& decline = Button(w, screen, declineName, {540, 500}, kWide, "NO THANKS", "GameManager.GameOver()",
+                                  call(&GameManager::GameOver));
+    decline.SetActive(false);
+    (isObstacle ? gm.obstacleReviveScreen : gm.fallingReviveScreen) = screen;
+    (isObstacle ? gm.dontObstacleReviveButton : gm.dontFallingReviveButton) = decline;
+  }
+
+  SceneObject& won = ui::Screen(w, "gameWonScreen", false, false, kDim);
+  SceneObject& wonTitle = Label(w, won, "gameWonTitle", {540, 1300}, "LEVEL COMPLETE", 100);
+  wonTitle.AddComponent<SmartUIAnimation>().selectedAnimation = SmartUIAnimation::Options::AppearFromNothing;
+  points.LevelCompleteLevelAmount = Label(w, won, "LevelCompleteLevelAmount", {540, 1000}, "", 200).GetComponent<TextLabel>();
+  gm.gameWonScreen = won;
+
+  SceneObject& over = ui::Screen(w, "gameOverScreen", false, false, {0.99f, 0.87f, 0.6f, 1});
+  Label(w, over, "gameOverTitle", {540, 1450}, "GAME OVER", 120);
+  points.gameOverTotalCheese = Label(w, over, "gameOverTotalCheese", {540, 1150}, "0", 110).GetComponent<TextLabel>();
+  SceneObject& back = Button(w, over, "backToMainMenuButton", {540, 500}, kWide, "MENU", "GameManager.BackToMainMenu()",
+                             call(&GameManager::BackToMainMenu));
+  back.SetActive(false);
+  gm.backToMainMenuButton = back;
+}
+
+}  // namespace bv

@@ -1,0 +1,258 @@
+#include "platform/ui/UiEventSystem.h"
+
+#include "platform/engine/HeadlessDriver.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/StaticReset.h"
+#include "platform/engine/World.h"
+#include "platform/log/Log.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace bv {
+namespace {
+
+constexpr Vec2 kMiddle{540, 960};
+
+// A scene with an event system and whatever a case builds; records which buttons were clicked.
+class UiEventSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override { StaticReset::RunAll(); }
+
+  void Build(std::function<void(World&)> content) {
+    world.SetSceneRecipe([content](World& w) {
+      w.CreateObject("EventSystem").AddComponent<UiEventSystem>();
+      content(w);
+    });
+    world.LoadSceneNow();
+    driver.Advance();
+  }
+
+  SceneObject& Button(World& w, const std::string& name, Vec2 at = kMiddle, SceneObject* parent = nullptr) {
+    SceneObject& o = w.CreateObject(name, parent);
+    o.SetPosition({at, 0});
+    o.AddComponent<UiRect>(Vec2{200, 100});
+    o.AddComponent<UiButton>(name + ".Click()", [this, name] { clicked.push_back(name); });
+    return o;
+  }
+
+  static SceneObject& Screen(World& w, const std::string& name, bool pointerInput, SceneObject* parent = nullptr) {
+    SceneObject& o = w.CreateObject(name, parent);
+    o.AddComponent<UiScreen>().pointerInput = pointerInput;
+    return o;
+  }
+
+  void Tap(Vec2 at) {
+    driver.PointerDown(at);
+    driver.Advance();
+    driver.PointerUp();
+    driver.Advance();
+  }
+
+  UiEventSystem& events() { return *world.FindComponent<UiEventSystem>(); }
+  std::string ElementName(Vec2 at) {
+    SceneObject* o = events().ElementAt(at);
+    return o ? o->name() : "";
+  }
+
+  World world;
+  HeadlessDriver driver{world, {.frameSeconds = 1.f / 60.f, .seed = 1}};
+  std::vector<std::string> clicked;
+};
+
+struct RoutingCase {
+  const char* what;
+  std::function<void(UiEventSystemTest&, World&)> build;
+  const char* element;  // what ElementAt finds at the middle ("" for nothing)
+  const char* clicked;  // the button a tap at the middle clicks ("" for none)
+};
+
+class UiRouting : public UiEventSystemTest, public ::testing::WithParamInterface<RoutingCase> {};
+
+TEST_P(UiRouting, ATapReachesTheTopmostElementThatTakesTouches) {
+  const RoutingCase& c = GetParam();
+  Build([&](World& w) { c.build(*this, w); });
+  EXPECT_EQ(ElementName(kMiddle), c.element);
+  Tap(kMiddle);
+  std::vector<std::string> expected;
+  if (*c.clicked) expected.push_back(c.clicked);
+  EXPECT_EQ(clicked, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UiRouting,
+    ::testing::Values(
+        RoutingCase{"LaterRootIsOnTop",
+                    [](UiEventSystemTest& t, World& w) {
+                      t.Button(w, "Under");
+                      t.Button(w, "Over");
+                    },
+                    "Over", "Over"},
+        RoutingCase{"ChildIsOverItsParent",
+                    [](UiEventSystemTest& t, World& w) { t.Button(w, "Child", kMiddle, &t.Button(w, "Parent")); },
+                    "Child", "Child"},
+        RoutingCase{"ChildOfAnEarlierRootIsUnderALaterRoot",
+                    [](UiEventSystemTest& t, World& w) {
+                      SceneObject& first = w.CreateObject("First");
+                      t.Button(w, "Second");
+                      t.Button(w, "FirstChild", kMiddle, &first);  // created last, drawn with First
+                    },
+                    "Second", "Second"},
+        RoutingCase{"BlockingPanelAbsorbsTheTouch",
+                    [](UiEventSystemTest& t, World& w) {
+                      t.Button(w, "Button");
+                      w.CreateObject("Panel").AddComponent<UiRect>(Vec2{1080, 1920}, true);
+                    },
+                    "Panel", ""},
+        RoutingCase{"SeeThroughRectLetsItPass",
+                    [](UiEventSystemTest& t, World& w) {
+                      t.Button(w, "Button");
+                      w.CreateObject("Glow").AddComponent<UiRect>(Vec2{1080, 1920}, false);
+                    },
+                    "Button", "Button"},
+        RoutingCase{"InactiveButtonIsNotThere",
+                    [](UiEventSystemTest& t, World& w) {
+                      t.Button(w, "Button");
+                      t.Button(w, "Hidden").SetActive(false);
+                    },
+                    "Button", "Button"},
+        RoutingCase{"ButtonUnderAnInactiveParentIsNotThere",
+                    [](UiEventSystemTest& t, World& w) {
+                      t.Button(w, "Button");
+                      SceneObject& closed = w.CreateObject("Closed");
+                      t.Button(w, "Inner", kMiddle, &closed);
+                      closed.SetActive(false);
+                    },
+                    "Button", "Button"},
+        RoutingCase{"NonInteractableButtonTakesTheTouchAndDoesNothing",
+                    [](UiEventSystemTest& t, World& w) {
+                      t.Button(w, "Button");
+                      t.Button(w, "Greyed").GetComponent<UiButton>()->interactable = false;
+                    },
+                    "Greyed", ""},
+        RoutingCase{"ScreenWithInputOffIgnoresTouchesAndDoesNotBlock",
+                    [](UiEventSystemTest& t, World& w) {
+                      t.Button(w, "Beneath");
+                      SceneObject& menu = Screen(w, "Menu", false);
+                      menu.AddComponent<UiRect>(Vec2{1080, 1920}, true);
+                      t.Button(w, "Play", kMiddle, &menu);
+                    },
+                    "Beneath", "Beneath"},
+        RoutingCase{"InnerScreenOnInsideOuterOffIsOff",
+                    [](UiEventSystemTest& t, World& w) {
+                      SceneObject& outer = Screen(w, "Outer", false);
+                      SceneObject& inner = Screen(w, "Inner", true, &outer);
+                      t.Button(w, "Deep", kMiddle, &w.CreateObject("Row", &inner));
+                    },
+                    "", ""},
+        RoutingCase{"InnerScreenOffInsideOuterOnIsOff",
+                    [](UiEventSystemTest& t, World& w) {
+                      SceneObject& outer = Screen(w, "Outer", true);
+                      SceneObject& inner = Screen(w, "Inner", false, &outer);
+                      t.Button(w, "Deep", kMiddle, &inner);
+                    },
+                    "", ""},
+        RoutingCase{"NestedScreensBothOnReact",
+                    [](UiEventSystemTest& t, World& w) {
+                      SceneObject& outer = Screen(w, "Outer", true);
+                      t.Button(w, "Deep", kMiddle, &Screen(w, "Inner", true, &outer));
+                    },
+                    "Deep", "Deep"}),
+    [](const ::testing::TestParamInfo<RoutingCase>& info) { return std::string(info.param.what); });
+
+TEST_F(UiEventSystemTest, TheClickComesOnReleaseOverTheSameButton) {
+  Build([this](World& w) {
+    Button(w, "A", {300, 300});
+    Button(w, "B", {800, 300});
+  });
+
+  driver.PointerDown({300, 300});
+  driver.Advance();
+  EXPECT_TRUE(clicked.empty()) << "nothing happens on the press";
+  driver.PointerMove({800, 300});
+  driver.Advance();
+  driver.PointerUp();
+  driver.Advance();
+  EXPECT_TRUE(clicked.empty()) << "released over another button";
+
+  driver.PointerDown({300, 300});
+  driver.Advance();
+  driver.PointerMove({900, 1500});
+  driver.Advance();
+  driver.PointerMove({310, 290});
+  driver.PointerUp();
+  driver.Advance();
+  EXPECT_EQ(clicked, std::vector<std::string>{"A"}) << "came back before the release";
+
+  clicked.clear();
+  driver.PointerDown({900, 1500});
+  driver.Advance();
+  driver.PointerMove({300, 300});
+  driver.PointerUp();
+  driver.Advance();
+  EXPECT_TRUE(clicked.empty()) << "pressed on nothing";
+
+  driver.PointerDown({800, 300});
+  driver.PointerUp();
+  driver.Advance();
+  EXPECT_EQ(clicked, std::vector<std::string>{"B"}) << "a tap within one frame";
+}
+
+TEST_F(UiEventSystemTest, ScreenSwitchedOffDuringThePressCancelsTheClick) {
+  Build([this](World& w) { Button(w, "Shop", kMiddle, &Screen(w, "Menu", true)); });
+  driver.PointerDown(kMiddle);
+  driver.Advance();
+  world.FindByName("Menu")->GetComponent<UiScreen>()->pointerInput = false;  // an overlay opened
+  driver.PointerUp();
+  driver.Advance();
+  EXPECT_TRUE(clicked.empty());
+}
+
+TEST_F(UiEventSystemTest, AFailingButtonIsLoggedAndTheOthersStillWork) {
+  Build([this](World& w) {
+    Button(w, "Good", {300, 300});
+    w.CreateObject("Bad").AddComponent<UiRect>();
+    SceneObject& bad = *w.FindByName("Bad");
+    bad.SetPosition({800, 300, 0});
+    bad.AddComponent<UiButton>("Bad.Boom()", [] { throw std::runtime_error("boom"); });
+  });
+  std::vector<std::string> errors;
+  int sink = log::AddSink([&](log::Level level, std::string_view text) {
+    if (level == log::Level::Error) errors.emplace_back(text);
+  });
+  Tap({800, 300});
+  Tap({300, 300});
+  log::RemoveSink(sink);
+
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Bad"), std::string::npos);
+  EXPECT_NE(errors[0].find("boom"), std::string::npos);
+  EXPECT_EQ(clicked, std::vector<std::string>{"Good"});
+}
+
+TEST_F(UiEventSystemTest, BoxesFollowTheLossyScaleAndTheScreenSize) {
+  Build([this](World& w) {
+    SceneObject& canvas = w.CreateObject("Canvas");
+    canvas.SetLocalScale({2, -1, 1});  // doubled and mirrored
+    Button(w, "Wide", kMiddle, &canvas);  // 400 × 100 on screen
+  });
+  EXPECT_EQ(ElementName({540 + 199, 960}), "Wide");
+  EXPECT_EQ(ElementName({540 - 199, 960 + 49}), "Wide");
+  EXPECT_EQ(ElementName({540 + 201, 960}), "");
+  EXPECT_EQ(ElementName({540, 960 + 51}), "");
+
+  // A half-size window: the pointer's pixels are stretched to the layout's.
+  world.screen() = {540, 960};
+  Tap({270, 480});
+  EXPECT_EQ(clicked, std::vector<std::string>{"Wide"});
+}
+
+}  // namespace
+}  // namespace bv
