@@ -1,16 +1,15 @@
 // `brimvale sim`: runs the game scene headless at 60 frames per second from a script of
 // touches and waits, and writes a JSON-lines trace of what happened.
 #include "Cli.h"
+#include "HeadlessPress.h"
 #include "SimScript.h"
 #include "TraceWriter.h"
 
 #include "persist/SaveDataJson.h"
 #include "persist/SaveSystem.h"
 #include "platform/engine/HeadlessDriver.h"
-#include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/log/Log.h"
-#include "platform/ui/UiRect.h"
 #include "scene/GameScene.h"
 
 #include <fstream>
@@ -81,17 +80,10 @@ int RunSim(const SimOptions& sim) {
         case SimCommand::Kind::TouchMove: driver.PointerMove(FromScript(c.x, c.y, world.screen())); break;
         case SimCommand::Kind::TouchUp: driver.PointerUp(); break;
         case SimCommand::Kind::Press: {
-          SceneObject* target = world.FindByName(c.name);
-          const UiRect* rect = target ? target->GetComponent<UiRect>() : nullptr;
-          if (!rect) {
+          if (!HeadlessPress(driver, c.name)) {
             log::Error("sim line " + std::to_string(c.line) + ": no active element named \"" + c.name + "\" to press");
             status = 1;
-            break;
           }
-          driver.PointerDown(rect->center());
-          driver.Advance(1);
-          driver.PointerUp();
-          driver.Advance(1);
           break;
         }
       }

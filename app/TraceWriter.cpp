@@ -10,7 +10,8 @@ namespace bv::app {
 namespace {
 
 // Positions and times are rounded so that traces compare across builds.
-double Round(double v, double step = 1e-4) { return std::round(v / step) * step; }
+// Dividing by the power of ten (rather than multiplying by its inverse) gives the shortest decimal.
+double Round(double v) { return std::round(v * 1e4) / 1e4; }
 
 }  // namespace
 

@@ -141,6 +141,14 @@ std::string Hex(std::uint32_t v) {
   return s;
 }
 
+// Text from the file, made safe for a one-line log message.
+std::string Printable(std::string_view text) {
+  std::string s;
+  for (char c : text.substr(0, 48)) s += (c >= 0x20 && c < 0x7F) ? c : '?';
+  if (text.size() > 48) s += "...";
+  return s;
+}
+
 // Bounds-checked little-endian reads. Every failure records where it happened and returns false.
 class Reader {
  public:
@@ -280,7 +288,7 @@ class Decoder {
     at = in_.Offset();
     std::string_view name;
     if (!in_.String(name)) return false;
-    if (name != kClassName) return in_.Fail(at, "class \"" + std::string(name) + "\", expected SaveData");
+    if (name != kClassName) return in_.Fail(at, "class \"" + Printable(name) + "\", expected SaveData");
     at = in_.Offset();
     std::int32_t count = 0;
     if (!in_.I32(count)) return false;
@@ -292,7 +300,7 @@ class Decoder {
       at = in_.Offset();
       if (!in_.String(name)) return false;
       if (name != m.name) {
-        return in_.Fail(at, "member \"" + std::string(name) + "\", expected " + std::string(m.name));
+        return in_.Fail(at, "member \"" + Printable(name) + "\", expected " + std::string(m.name));
       }
     }
     for (const Member& m : kMembers) {

@@ -39,9 +39,10 @@ class FieldReader {
     if (!v) return;
     if (v->is_null()) {
       out.reset();
-    } else if (IsArray(name, *v, std::is_same_v<T, bool> ? "null or an array of booleans" : "null or an array of integers")) {
-      Elements(name, *v, out.emplace());
+      return;
     }
+    const char* wanted = std::is_same_v<T, bool> ? "null or an array of booleans" : "null or an array of integers";
+    if (IsArray(name, *v, wanted)) Elements(name, *v, out.emplace());
   }
 
   bool Fail(std::string_view name, const std::string& message) {

@@ -235,7 +235,9 @@ SaveData LoadFrom(const std::string& path) {
   if (last.status == ReadStatus::Unreadable) Quarantine(backup, last.reason);
 
   // The first launch, or nothing readable left: a new record, written so the file exists.
-  if (main.status == ReadStatus::Unreadable) log::Error("SaveSystem : no usable save left; starting from a new record");
+  if (main.status == ReadStatus::Unreadable || last.status == ReadStatus::Unreadable) {
+    log::Error("SaveSystem : no usable save left; starting from a new record");
+  }
   SaveData fresh;
   if (mayWrite) WriteFile(path, fresh);
   return fresh;

@@ -319,6 +319,7 @@ void BuildGameScene(World& w) {
                              call(&GameManager::BackToMainMenu));
   back.SetActive(false);
   gm.backToMainMenuButton = back;
+  gm.gameOverScreen = over;
 }
 
 }  // namespace bv

@@ -57,7 +57,9 @@ TEST(NrbfCodec, EventsVectorLayoutIsAsDocumented) {
   EXPECT_EQ(b[at::kLibraryNameLength], NrbfCodec::kLibraryName.size());
   EXPECT_EQ(b[at::kClassRecord], 0x05);
   EXPECT_EQ(Find(b, "SaveData"), at::kClassName);
-  for (std::size_t array : {at::kEventDataArray, at::kIsEventOnceArray, at::kSkinPricesArray}) EXPECT_EQ(b[array], 0x0F);
+  for (std::size_t array : {at::kEventDataArray, at::kIsEventOnceArray, at::kSkinPricesArray}) {
+    EXPECT_EQ(b[array], 0x0F);
+  }
   EXPECT_EQ(b[at::kMessageEnd], 0x0B);
 }
 
@@ -280,7 +282,8 @@ TEST(NrbfCodec, EveryBitFlipFailsCleanlyOrYieldsTheFlippedRecord) {
         ++accepted;
         bool unkept = (offset >= at::kHeaderId && offset < at::kHeaderId + 4) ||
                       (offset > at::kLibraryNameLength && offset < at::kLibraryNameEnd);
-        EXPECT_EQ(NrbfCodec::Encode(*decoded), unkept ? original : flipped) << file << " offset " << offset << " bit " << bit;
+        EXPECT_EQ(NrbfCodec::Encode(*decoded), unkept ? original : flipped)
+            << file << " offset " << offset << " bit " << bit;
       }
     }
     EXPECT_GT(accepted, 0) << "flips of values must decode";

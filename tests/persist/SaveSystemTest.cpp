@@ -166,7 +166,9 @@ TEST_F(SaveSystemTest, AMissingFileWithABackupIsRestoredFromIt) {
 TEST_F(SaveSystemTest, DamagedFilesGiveTheirRecordOrTheBackup) {
   const Bytes good = VectorFile("events-record.svd");
   std::vector<Bytes> damaged;
-  for (std::size_t length = 0; length < good.size(); length += 37) damaged.emplace_back(good.begin(), good.begin() + length);
+  for (std::size_t length = 0; length < good.size(); length += 37) {
+    damaged.emplace_back(good.begin(), good.begin() + length);
+  }
   for (std::size_t offset = 0; offset < good.size(); offset += 11) {
     damaged.push_back(good);
     damaged.back()[offset] ^= static_cast<std::uint8_t>(1u << (offset % 8));

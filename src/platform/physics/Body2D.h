@@ -31,10 +31,10 @@ struct BodyDef {
   float angularDamping = 0.05f;
 };
 
-// The 2D rigid body of a scene object. It carries the colliders on its own object; the physics
-// step moves the object (world x, y and the z angle). Moving the object by code carries the body
-// along at the next step, velocity kept. Units are Box2D's (metres, kilograms, seconds) except
-// angles, which are degrees.
+// The 2D rigid body of a scene object. It carries the colliders on its own object. Each physics
+// step writes a dynamic or kinematic body's pose to its object (world x and y, z kept, and the z
+// angle); moving the object by code carries the body along at the next step, velocity kept.
+// Units are Box2D's (metres, kilograms, seconds) except angles, which are degrees.
 class Body2D : public Component {
  public:
   explicit Body2D(const BodyDef& def = {});
@@ -54,6 +54,8 @@ class Body2D : public Component {
   float gravityScale() const { return def_.gravityScale; }
   void SetGravityScale(float scale);
   BodyConstraints constraints() const { return def_.constraints; }
+  // A newly frozen axis holds the current coordinate (and later wherever code puts the object);
+  // its velocity reads 0. Clearing the freeze releases the body.
   void SetConstraints(BodyConstraints constraints);
 
   // Force: acts during the next step. Impulse: changes the velocity now (newton-seconds).

@@ -71,12 +71,15 @@ void Collider::Forget() {
   freed_ = true;
 }
 
+void Collider::Register() {
+  if (physics_) return;
+  physics_ = &object().world().physics();
+  physics_->Add(*this);
+}
+
 void Collider::Ensure() {
   if (fixture_ || freed_) return;
-  if (!physics_) {
-    physics_ = &object().world().physics();
-    physics_->Add(*this);
-  }
+  Register();
   if (auto* host = object().GetComponent<Body2D>()) {
     // A body made just now takes every collider of its object, this one included.
     if (host->body() && !fixture_) AttachTo(*host);
@@ -94,10 +97,7 @@ void Collider::Ensure() {
 
 void Collider::AttachTo(Body2D& host) {
   if (freed_ || (host_ == &host && fixture_)) return;
-  if (!physics_) {
-    physics_ = &object().world().physics();
-    physics_->Add(*this);
-  }
+  Register();
   if (ownBody_) {
     physics_->box2d().DestroyBody(ownBody_);
     ownBody_ = nullptr;

@@ -23,8 +23,10 @@ struct ColliderDef {
 
 // A shape of a scene object for contacts. It belongs to the Body2D on its own object, whichever
 // was added first; without one it gets a kinematic body of its own that follows the object,
-// also when a moved parent carries it. Sizes and offset follow the object's lossy scale (sizes
-// by absolute value, so a mirrored object keeps its collider).
+// also when a moved parent carries it. That holds for a collider on a child of a body's object
+// too: it is not part of that body and, being kinematic, meets only dynamic bodies, so put a
+// body's colliders on the body's own object. Sizes and offset follow the object's lossy scale
+// (sizes by absolute value, so a mirrored object keeps its collider).
 class Collider : public Component {
  public:
   explicit Collider(const ColliderDef& def = {});
@@ -42,6 +44,7 @@ class Collider : public Component {
   void OnActivation(bool active) override;
   void OnFreed() override;
 
+  void Register();
   // Makes the fixture (and the own body when there is no Body2D) on first need.
   void Ensure();
   // Moves the fixture onto `host`'s body, dropping the own body.

@@ -148,14 +148,15 @@ TEST(Body2D, FrozenAxesHoldExactlyUntilReleased) {
 TEST(Body2D, FrozenBodiesHangWherePlacedWhileAParentBodyFalls) {
   const BodyDef hanging{.constraints = {.freezeY = true}};
   Template breakable = MakeTemplate("Breakable", [&](SceneObject& root) {
-    root.AddComponent<Body2D>(hanging);
-    root.AddComponent<Collider>(ColliderDef{.size = {2, 0.3f}, .isTrigger = true});
     for (float x : {-0.5f, 0.5f}) {
       SceneObject& piece = root.world().CreateObject("piece", &root);
       piece.SetLocalPosition({x, 0, 0});
       piece.AddComponent<Body2D>(hanging);
       piece.AddComponent<Collider>(ColliderDef{.size = {0.9f, 0.3f}});
     }
+    // The root's body comes last, so that it is not first in any list by luck.
+    root.AddComponent<Body2D>(hanging);
+    root.AddComponent<Collider>(ColliderDef{.size = {2, 0.3f}, .isTrigger = true});
   });
   World w;
   SceneObject* root = nullptr;

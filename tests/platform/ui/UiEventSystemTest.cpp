@@ -23,7 +23,7 @@ constexpr Vec2 kMiddle{540, 960};
 
 // A scene with an event system and whatever a case builds; records which buttons were clicked.
 class UiEventSystemTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override { StaticReset::RunAll(); }
 
   void Build(std::function<void(World&)> content) {
@@ -43,7 +43,7 @@ class UiEventSystemTest : public ::testing::Test {
     return o;
   }
 
-  static SceneObject& Screen(World& w, const std::string& name, bool pointerInput, SceneObject* parent = nullptr) {
+  static SceneObject& ScreenObject(World& w, const std::string& name, bool pointerInput, SceneObject* parent = nullptr) {
     SceneObject& o = w.CreateObject(name, parent);
     o.AddComponent<UiScreen>().pointerInput = pointerInput;
     return o;
@@ -140,29 +140,29 @@ INSTANTIATE_TEST_SUITE_P(
         RoutingCase{"ScreenWithInputOffIgnoresTouchesAndDoesNotBlock",
                     [](UiEventSystemTest& t, World& w) {
                       t.Button(w, "Beneath");
-                      SceneObject& menu = Screen(w, "Menu", false);
+                      SceneObject& menu = t.ScreenObject(w, "Menu", false);
                       menu.AddComponent<UiRect>(Vec2{1080, 1920}, true);
                       t.Button(w, "Play", kMiddle, &menu);
                     },
                     "Beneath", "Beneath"},
         RoutingCase{"InnerScreenOnInsideOuterOffIsOff",
                     [](UiEventSystemTest& t, World& w) {
-                      SceneObject& outer = Screen(w, "Outer", false);
-                      SceneObject& inner = Screen(w, "Inner", true, &outer);
+                      SceneObject& outer = t.ScreenObject(w, "Outer", false);
+                      SceneObject& inner = t.ScreenObject(w, "Inner", true, &outer);
                       t.Button(w, "Deep", kMiddle, &w.CreateObject("Row", &inner));
                     },
                     "", ""},
         RoutingCase{"InnerScreenOffInsideOuterOnIsOff",
                     [](UiEventSystemTest& t, World& w) {
-                      SceneObject& outer = Screen(w, "Outer", true);
-                      SceneObject& inner = Screen(w, "Inner", false, &outer);
+                      SceneObject& outer = t.ScreenObject(w, "Outer", true);
+                      SceneObject& inner = t.ScreenObject(w, "Inner", false, &outer);
                       t.Button(w, "Deep", kMiddle, &inner);
                     },
                     "", ""},
         RoutingCase{"NestedScreensBothOnReact",
                     [](UiEventSystemTest& t, World& w) {
-                      SceneObject& outer = Screen(w, "Outer", true);
-                      t.Button(w, "Deep", kMiddle, &Screen(w, "Inner", true, &outer));
+                      SceneObject& outer = t.ScreenObject(w, "Outer", true);
+                      t.Button(w, "Deep", kMiddle, &t.ScreenObject(w, "Inner", true, &outer));
                     },
                     "Deep", "Deep"}),
     [](const ::testing::TestParamInfo<RoutingCase>& info) { return std::string(info.param.what); });
@@ -206,7 +206,7 @@ TEST_F(UiEventSystemTest, TheClickComesOnReleaseOverTheSameButton) {
 }
 
 TEST_F(UiEventSystemTest, ScreenSwitchedOffDuringThePressCancelsTheClick) {
-  Build([this](World& w) { Button(w, "Shop", kMiddle, &Screen(w, "Menu", true)); });
+  Build([this](World& w) { Button(w, "Shop", kMiddle, &ScreenObject(w, "Menu", true)); });
   driver.PointerDown(kMiddle);
   driver.Advance();
   world.FindByName("Menu")->GetComponent<UiScreen>()->pointerInput = false;  // an overlay opened
@@ -240,8 +240,9 @@ TEST_F(UiEventSystemTest, AFailingButtonIsLoggedAndTheOthersStillWork) {
 TEST_F(UiEventSystemTest, BoxesFollowTheLossyScaleAndTheScreenSize) {
   Build([this](World& w) {
     SceneObject& canvas = w.CreateObject("Canvas");
-    canvas.SetLocalScale({2, -1, 1});  // doubled and mirrored
-    Button(w, "Wide", kMiddle, &canvas);  // 400 × 100 on screen
+    canvas.SetPosition({kMiddle, 0});
+    Button(w, "Wide", kMiddle, &canvas);
+    canvas.SetLocalScale({2, -1, 1});  // doubled and mirrored: 400 × 100 on screen
   });
   EXPECT_EQ(ElementName({540 + 199, 960}), "Wide");
   EXPECT_EQ(ElementName({540 - 199, 960 + 49}), "Wide");

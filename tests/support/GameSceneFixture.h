@@ -1,0 +1,82 @@
+#pragma once
+
+#include "HeadlessPress.h"
+#include "persist/SaveSystem.h"
+#include "platform/engine/HeadlessDriver.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/StaticReset.h"
+#include "platform/engine/World.h"
+#include "platform/engine/WorldObserver.h"
+#include "platform/storage/DataDir.h"
+#include "platform/ui/UiScreen.h"
+#include "scene/GameScene.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bv::testing {
+
+// The real game scene, headless at 60 frames per second, from a fresh process state and an empty
+// data directory. Records the sounds played.
+class GameSceneFixture : public ::testing::Test, public WorldObserver {
+ protected:
+  void SetUp() override {
+    StaticReset::RunAll();
+    dataDir = std::filesystem::temp_directory_path() /
+              ("brimvale-scene-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dataDir);
+    storage::SetPersistentDataPath(dataDir.string());
+    BeforeLoad();
+    world = std::make_unique<World>();
+    world->AddObserver(this);
+    world->SetSceneRecipe(BuildGameScene);
+    world->LoadSceneNow();
+    driver = std::make_unique<HeadlessDriver>(*world, HeadlessDriver::Options{.frameSeconds = 1.f / 60.f, .seed = 5});
+    driver->Advance(1);
+  }
+  void TearDown() override {
+    world->RemoveObserver(this);
+    driver.reset();
+    world.reset();
+    std::filesystem::remove_all(dataDir);
+  }
+  // Lets a test prepare the save file before the scene is built.
+  virtual void BeforeLoad() {}
+
+  void OnSoundPlayed(const SceneObject& object, bool muted) override {
+    sounds.push_back(object.name());
+    lastMuted = muted;
+  }
+
+  void Press(const std::string& name) { ASSERT_TRUE(app::HeadlessPress(*driver, name)) << name; }
+  void Seconds(double s) { driver->AdvanceSeconds(s); }
+  SceneObject* Find(const std::string& name) const { return world->FindByName(name, true); }
+  bool Shown(const std::string& name) const {
+    SceneObject* o = Find(name);
+    return o && o->activeSelf();
+  }
+  bool Input(const std::string& screen) const { return Find(screen)->GetComponent<UiScreen>()->pointerInput; }
+  float TimeScale() const { return world->timeScale(); }
+  int Count(const std::string& sound) const {
+    int n = 0;
+    for (auto& s : sounds) n += s == sound;
+    return n;
+  }
+  template <class T>
+  T& Get(const std::string& object) {
+    return *Find(object)->GetComponent<T>();
+  }
+
+  std::filesystem::path dataDir;
+  std::unique_ptr<World> world;
+  std::unique_ptr<HeadlessDriver> driver;
+  std::vector<std::string> sounds;
+  bool lastMuted = false;
+};
+
+}  // namespace bv::testing
