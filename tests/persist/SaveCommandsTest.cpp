@@ -1,4 +1,3 @@
-#include "persist/NrbfCodec.h"
 #include "SaveTestSupport.h"
 
 #include <gtest/gtest.h>

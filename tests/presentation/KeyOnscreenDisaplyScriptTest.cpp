@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace bv {
 namespace {
 
@@ -48,6 +50,8 @@ struct MaximumCase {
   bool shown;
   float scale;
 };
+
+void PrintTo(const MaximumCase& c, std::ostream* os) { *os << "maximum " << c.maximumScale; }
 
 class KeyOnscreenMaximum : public ::testing::TestWithParam<MaximumCase> {};
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 namespace bv {
@@ -35,6 +36,8 @@ struct PulseCase {
   float frameSeconds;
   std::vector<ScaleCheck> checks;
 };
+
+void PrintTo(const PulseCase& c, std::ostream* os) { *os << c.frameSeconds << " s frames"; }
 
 class SmartUIAnimationPulse : public ::testing::TestWithParam<PulseCase> {};
 

@@ -11,14 +11,14 @@ namespace {
 
 // Depth-first in draw order; `hit` ends as the last (topmost) element under the point. A screen
 // with pointer input off takes its whole subtree out, so it neither reacts nor blocks.
-void Visit(const SceneObject& o, Vec2 point, SceneObject*& hit) {
+void Visit(SceneObject& o, Vec2 point, SceneObject*& hit) {
   if (!o.activeSelf() || o.destroyPending()) return;
   if (const auto* screen = o.GetComponent<UiScreen>(); screen && !screen->pointerInput) return;
   if (const auto* rect = o.GetComponent<UiRect>()) {
     bool target = rect->blocksTouches || o.GetComponent<UiButton>() != nullptr;
-    if (target && rect->Contains(point)) hit = const_cast<SceneObject*>(&o);
+    if (target && rect->Contains(point)) hit = &o;
   }
-  for (const SceneObject* child : o.children()) Visit(*child, point, hit);
+  for (SceneObject* child : o.children()) Visit(*child, point, hit);
 }
 
 }  // namespace

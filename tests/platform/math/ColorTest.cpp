@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace bv {
 namespace {
 
@@ -9,6 +11,9 @@ struct HsvCase {
   float h, s, v;
   Color rgb;
 };
+
+// Readable test names (the value, not its bytes).
+void PrintTo(const HsvCase& c, std::ostream* os) { *os << "h=" << c.h << " s=" << c.s << " v=" << c.v; }
 
 class ColorFromHsv : public ::testing::TestWithParam<HsvCase> {};
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct RunsCase {
   std::string text;
   std::vector<Run> runs;
 };
+
+void PrintTo(const RunsCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class TextLabelRuns : public ::testing::TestWithParam<RunsCase> {};
 

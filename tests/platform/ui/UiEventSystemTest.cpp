@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -73,6 +74,8 @@ struct RoutingCase {
   const char* element;  // what ElementAt finds at the middle ("" for nothing)
   const char* clicked;  // the button a tap at the middle clicks ("" for none)
 };
+
+void PrintTo(const RoutingCase& c, std::ostream* os) { *os << c.what; }
 
 class UiRouting : public UiEventSystemTest, public ::testing::WithParamInterface<RoutingCase> {};
 
@@ -164,8 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SceneObject& outer = t.ScreenObject(w, "Outer", true);
                       t.Button(w, "Deep", kMiddle, &t.ScreenObject(w, "Inner", true, &outer));
                     },
-                    "Deep", "Deep"}),
-    [](const ::testing::TestParamInfo<RoutingCase>& info) { return std::string(info.param.what); });
+                    "Deep", "Deep"}));
 
 TEST_F(UiEventSystemTest, TheClickComesOnReleaseOverTheSameButton) {
   Build([this](World& w) {
