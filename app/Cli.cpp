@@ -18,7 +18,7 @@ int RunCli(int argc, char** argv) {
   app.require_subcommand(0, 1);
 
   CommonOptions options;
-  app.add_option("--data-dir", options.dataDir, "Directory that holds the save file and the log")
+  app.add_option("--data-dir", options.dataDir, "Directory that holds the save file")
       ->envname("BRIMVALE_DATA_DIR");
   app.add_option("--seed", options.seed, "Seed the shared random generator so a run repeats exactly");
 
