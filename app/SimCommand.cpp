@@ -1,7 +1,7 @@
 // `brimvale sim`: runs the game scene headless at 60 frames per second from a script of
 // touches and waits, and writes a JSON-lines trace of what happened.
 #include "Cli.h"
-#include "HeadlessPress.h"
+#include "ScriptRunner.h"
 #include "SimScript.h"
 #include "TraceWriter.h"
 
@@ -25,9 +25,6 @@ struct SimOptions {
 };
 
 constexpr float kFrameSeconds = 1.f / 60.f;
-
-// Script touches are in reference pixels from the top left; the engine's y points up.
-Vec2 FromScript(float x, float y, const Screen& screen) { return {x, static_cast<float>(screen.height) - y}; }
 
 int RunSim(const SimOptions& sim) {
   std::vector<SimCommand> commands;
@@ -71,24 +68,8 @@ int RunSim(const SimOptions& sim) {
     world.SetSceneRecipe(BuildGameScene);
     world.LoadSceneNow();
     HeadlessDriver driver(world, {.frameSeconds = kFrameSeconds, .seed = std::nullopt});
-
-    for (const SimCommand& c : commands) {
-      switch (c.kind) {
-        case SimCommand::Kind::Wait: driver.AdvanceSeconds(c.seconds); break;
-        case SimCommand::Kind::Frames: driver.Advance(c.frames); break;
-        case SimCommand::Kind::TouchDown: driver.PointerDown(FromScript(c.x, c.y, world.screen())); break;
-        case SimCommand::Kind::TouchMove: driver.PointerMove(FromScript(c.x, c.y, world.screen())); break;
-        case SimCommand::Kind::TouchUp: driver.PointerUp(); break;
-        case SimCommand::Kind::Press: {
-          if (!HeadlessPress(driver, c.name)) {
-            log::Error("sim line " + std::to_string(c.line) + ": no active element named \"" + c.name + "\" to press");
-            status = 1;
-          }
-          break;
-        }
-      }
-      if (status) break;
-    }
+    ScriptHooks hooks;
+    status = RunScript(driver, commands, hooks);
     trace.Write({{"save", SaveDataToJson(SaveSystem::Load())}});
   }
   log::SetStderrEnabled(true);

@@ -54,6 +54,17 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
     } else if (verb == "press") {
       c.kind = SimCommand::Kind::Press;
       if (!(words >> c.name)) return fail("press needs an object name");
+    } else if (verb == "screenshot") {
+      c.kind = SimCommand::Kind::Screenshot;
+      if (!(words >> c.name)) return fail("screenshot needs a name");
+      if (c.name.find('/') != std::string::npos || c.name.find("..") != std::string::npos || c.name[0] == '.')
+        return fail("a screenshot name is a plain file name, without '/' or '..'");
+    } else if (verb == "autopilot") {
+      c.kind = SimCommand::Kind::Autopilot;
+      std::string state;
+      words >> state;
+      if (state != "on" && state != "off") return fail("autopilot needs on or off");
+      c.on = state == "on";
     } else if (verb == "touch") {
       std::string what;
       words >> what;

@@ -9,12 +9,13 @@ namespace bv::app {
 
 // One command of a headless script.
 struct SimCommand {
-  enum class Kind { Wait, Frames, Press, TouchDown, TouchMove, TouchUp };
+  enum class Kind { Wait, Frames, Press, TouchDown, TouchMove, TouchUp, Screenshot, Autopilot };
   Kind kind;
   int line = 0;
   double seconds = 0;  // wait
   int frames = 0;      // frames
-  std::string name;    // press
+  std::string name;    // press, screenshot
+  bool on = false;     // autopilot
   float x = 0, y = 0;  // touch down / move, reference pixels from the top left
 };
 

@@ -1,0 +1,58 @@
+#include "ScriptRunner.h"
+
+#include "HeadlessPress.h"
+
+#include "platform/engine/HeadlessDriver.h"
+#include "platform/engine/World.h"
+#include "platform/log/Log.h"
+
+#include <cmath>
+
+namespace bv::app {
+namespace {
+
+// Script touches are in reference pixels from the top left; the engine's y points up.
+Vec2 FromScript(float x, float y, const Screen& screen) { return {x, static_cast<float>(screen.height) - y}; }
+
+}  // namespace
+
+int RunScript(HeadlessDriver& driver, const std::vector<SimCommand>& commands, const ScriptHooks& hooks) {
+  World& world = driver.world();
+  auto frames = [&](long count) {
+    for (long i = 0; i < count; ++i) {
+      if (hooks.beforeFrame) hooks.beforeFrame();
+      driver.Advance(1);
+    }
+  };
+  auto fail = [](const SimCommand& c, const std::string& what) {
+    log::Error("script line " + std::to_string(c.line) + ": " + what);
+    return 1;
+  };
+  for (const SimCommand& c : commands) {
+    switch (c.kind) {
+      case SimCommand::Kind::Wait:
+        frames(static_cast<long>(std::ceil(c.seconds / driver.frameSeconds() - 1e-6)));
+        break;
+      case SimCommand::Kind::Frames: frames(c.frames); break;
+      case SimCommand::Kind::TouchDown: driver.PointerDown(FromScript(c.x, c.y, world.screen())); break;
+      case SimCommand::Kind::TouchMove: driver.PointerMove(FromScript(c.x, c.y, world.screen())); break;
+      case SimCommand::Kind::TouchUp: driver.PointerUp(); break;
+      case SimCommand::Kind::Press:
+        if (!HeadlessPress(driver, c.name)) return fail(c, "no active element named \"" + c.name + "\" to press");
+        break;
+      case SimCommand::Kind::Screenshot: {
+        if (!hooks.screenshot) return fail(c, "screenshot needs the game window (brimvale play)");
+        std::string error;
+        if (!hooks.screenshot(c.name, &error)) return fail(c, "screenshot " + c.name + ": " + error);
+        break;
+      }
+      case SimCommand::Kind::Autopilot:
+        if (!hooks.autopilot) return fail(c, "this front end has no autopilot");
+        hooks.autopilot(c.on);
+        break;
+    }
+  }
+  return 0;
+}
+
+}  // namespace bv::app

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "SimScript.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bv {
+class HeadlessDriver;
+}
+
+namespace bv::app {
+
+// What a script may ask of its front end beyond frames and touches.
+struct ScriptHooks {
+  // Saves a picture of the current frame under `name`; false with a reason when it cannot.
+  // Empty: the front end has no window, and a screenshot command is an error.
+  std::function<bool(const std::string& name, std::string* error)> screenshot;
+  // Called once per frame before it runs, so an input source (the autopilot) can steer.
+  std::function<void()> beforeFrame;
+  std::function<void(bool on)> autopilot;
+};
+
+// Runs the commands against a driver's world at the driver's frame time. Returns 0, or 1 when a
+// command could not be carried out (logged as an error, the run stops there).
+int RunScript(HeadlessDriver& driver, const std::vector<SimCommand>& commands, const ScriptHooks& hooks);
+
+}  // namespace bv::app
