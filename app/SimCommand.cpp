@@ -1,5 +1,6 @@
 // `brimvale sim`: runs the game scene headless at 60 frames per second from a script of
 // touches and waits, and writes a JSON-lines trace of what happened.
+#include "Autopilot.h"
 #include "Cli.h"
 #include "ScriptRunner.h"
 #include "SimScript.h"
@@ -68,7 +69,16 @@ int RunSim(const SimOptions& sim) {
     world.SetSceneRecipe(BuildGameScene);
     world.LoadSceneNow();
     HeadlessDriver driver(world, {.frameSeconds = kFrameSeconds, .seed = std::nullopt});
+    Autopilot autopilot(driver);
+    bool autopilotOn = false;
     ScriptHooks hooks;
+    hooks.autopilot = [&](bool on) {
+      if (!on) autopilot.Release();
+      autopilotOn = on;
+    };
+    hooks.beforeFrame = [&] {
+      if (autopilotOn) autopilot.BeforeFrame();
+    };
     status = RunScript(driver, commands, hooks);
     trace.Write({{"save", SaveDataToJson(SaveSystem::Load())}});
   }

@@ -12,7 +12,16 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiImage.h"
+#include "level/CheeseSpawner.h"
+#include "level/FallingCheeseSpawner.h"
+#include "level/LevelSpawner.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "player/CameraFollow.h"
 #include "player/PlayerEngine.h"
+#include "progress/PowerupManager.h"
+#include "scene/CourseContent.h"
 #include "presentation/CheeseJetShakingScript.h"
 #include "presentation/DontDestroyOnLoadScript.h"
 #include "presentation/KeyOnscreenDisaplyScript.h"
@@ -68,6 +77,103 @@ SoundManager& BuildSoundBank(World& w) {
   return sm;
 }
 
+// The camera, the chef with its visuals and walls, the power-up manager and the course builders.
+void BuildWorld(World& w, SceneObject& gmObject, PointSystem& points, GameManager& gm, const Ref<SkinManager>& skins) {
+  SceneObject& camera = w.CreateObject("Main Camera");
+  camera.SetPosition({0, 2.5f, -10});
+  camera.AddComponent<Camera>();
+  auto& follow = camera.AddComponent<CameraFollow>();
+  follow.gameManager = gmObject;
+
+  // The cheese rain falls from just above the view, so it rides with the camera.
+  SceneObject& rain = w.CreateObject("FallingCheeseSpawner", &camera);
+  rain.SetLocalPosition({0, 6, 10});
+
+  SceneObject& environment = w.CreateObject("gameEnvironment");
+  SceneObject& chef = w.CreateObject("player", &environment);
+  chef.SetTag("Player");
+  chef.SetPosition({0, 1, 0});
+  chef.SetLocalScale({0.6f, 0.6f, 0});
+  BodyDef chefBody;
+  chefBody.mass = 1;
+  chefBody.gravityScale = 0;  // held still until the countdown ends
+  chefBody.constraints.freezeRotation = true;
+  chef.AddComponent<Body2D>(chefBody);
+  ColliderDef chefShape;
+  chefShape.shape = ColliderShape::Circle;
+  chefShape.radius = 0.5f;
+  chef.AddComponent<Collider>(chefShape);
+  SceneObject& look = w.CreateObject("playerPivoted", &chef);
+  look.SetLocalPosition({0, 0, 0});
+  look.AddComponent<SpriteRenderer>("Chef", Vec2{1.4f, 1.6f}, Color{}, 5);
+  Animator& anim = look.AddComponent<Animator>();
+  auto equip = [&](const char* name, const char* sprite, Vec2 size) {
+    SceneObject& e = w.CreateObject(name, &chef);
+    e.SetLocalPosition({0, 0, 0});
+    e.AddComponent<SpriteRenderer>(sprite, size, Color{}, 6);
+    e.SetActive(false);
+    return Ref<SceneObject>(e);
+  };
+  PlayerEngine& engine = chef.AddComponent<PlayerEngine>();
+  engine.gameManager = gmObject;
+  engine.playerAnim = anim;
+  engine.playerPivoted = look;
+  engine.skins = {"Chef", "Chef", "Chef", "Chef", "Chef"};  // the look comes from the "Skin" parameter
+  engine.skinManager = skins ? Ref<SceneObject>(&skins->object()) : Ref<SceneObject>();
+  engine.cam = camera;
+  engine.cheeseJetEquip = equip("cheeseJetEquip", "EquipCheeseJet", {1.6f, 2.0f});
+  engine.shieldEquip = equip("shieldEquip", "EquipShield", {2.0f, 2.2f});
+  engine.wrenchEquip = equip("wrenchEquip", "EquipWrench", {0.9f, 0.9f});
+  environment.SetActive(false);
+  gm.gameEnvironment = environment;
+  gm.player = chef;
+  points.player = chef;
+  follow.player = chef;
+
+  // Walls just outside the view keep the chef on screen; they ride at the chef's height.
+  SceneObject& blockers = w.CreateObject("blockers");
+  for (float x : {-3.1f, 3.1f}) {
+    SceneObject& wall = w.CreateObject("blocker", &blockers);
+    wall.SetPosition({x, 0, 0});
+    ColliderDef def;
+    def.size = {0.6f, 12};
+    wall.AddComponent<Collider>(def);
+  }
+  engine.blockers = blockers;
+
+  CourseTemplates course = MakeCourseTemplates();
+  engine.safePlatform = course.safePlatform;
+
+  SceneObject& powerupObject = w.CreateObject("PowerupManager");
+  PowerupManager& powerups = powerupObject.AddComponent<PowerupManager>();
+  powerups.powerups = course.powerups;
+  powerups.gameManager = gmObject;
+  powerups.player = chef;
+  engine.powerupManager = powerupObject;
+  engine.powerupGeneration = powerupObject;
+
+  SceneObject& levelObject = w.CreateObject("LevelSpawner");
+  LevelSpawner& level = levelObject.AddComponent<LevelSpawner>();
+  level.cleans = course.cleans;
+  level.easyObsticle = course.easyObsticle;
+  level.hardObstacle = course.hardObstacle;
+  level.cleanMove = course.cleanMove;
+  level.easyMoveObstacle = course.easyMoveObstacle;
+  level.hardMoveOnstacle = course.hardMoveOnstacle;
+  level.breakables = course.breakables;
+  level.WinPlatform = course.WinPlatform;
+  level.gameManager = gmObject;
+  level.powerupManager = powerupObject;
+  powerups.levelSpawner = levelObject;
+
+  SceneObject& cheeseObject = w.CreateObject("CheeseSpawner");
+  CheeseSpawner& cheese = cheeseObject.AddComponent<CheeseSpawner>();
+  cheese.cheese = course.cheese;
+  cheese.gameManager = gmObject;
+
+  rain.AddComponent<FallingCheeseSpawner>().fallingCheese = course.fallingCheese;
+}
+
 }  // namespace
 
 void BuildGameScene(World& w) {
@@ -104,25 +210,8 @@ void BuildGameScene(World& w) {
   TextManager& texts = w.CreateObject("TextManager").AddComponent<TextManager>();
   Ref<SkinManager> sk(skins);
 
-  // ---- the level world (switched on when a run starts)
-  SceneObject& environment = w.CreateObject("gameEnvironment");
-  SceneObject& chef = w.CreateObject("player", &environment);
-  chef.SetTag("Player");
-  chef.SetPosition({0, 1, 0});
-  chef.SetLocalScale({0.6f, 0.6f, 0});
-  BodyDef chefBody;
-  chefBody.gravityScale = 0;  // held still until the countdown ends
-  chefBody.constraints.freezeRotation = true;
-  chef.AddComponent<Body2D>(chefBody);
-  ColliderDef chefShape;
-  chefShape.shape = ColliderShape::Circle;
-  chefShape.radius = 0.5f;
-  chef.AddComponent<Collider>(chefShape);
-  chef.AddComponent<PlayerEngine>().gameManager = gmObject;
-  environment.SetActive(false);
-  gm.gameEnvironment = environment;
-  gm.player = chef;
-  points.player = chef;
+  // ---- the level world
+  BuildWorld(w, gmObject, points, gm, sk);
 
   // ---- screens, bottom to top
   SceneObject& noInternet = ui::Screen(w, "noInternetConnectionScreen", false, true, {0.98f, 0.9f, 0.7f, 1});
@@ -236,7 +325,7 @@ void BuildGameScene(World& w) {
   SceneObject& keyPopup = Image(w, play, "keyOnScreenDisaply", {540, 1300}, {300, 300}, "KeyTextSprite");
   keyPopup.AddComponent<KeyOnscreenDisaplyScript>();
   keyPopup.SetActive(false);
-  chef.GetComponent<PlayerEngine>()->keyOnScreenDisaply = keyPopup;
+  gm.player->GetComponent<PlayerEngine>()->keyOnScreenDisaply = keyPopup;
   gm.gamePlayScreen = play;
 
   SceneObject& playSettings = ui::Screen(w, "gamePlaySettingsScreen", true, false, kDim);

@@ -18,6 +18,12 @@ class GameManagerTest : public GameSceneFixture {
     Press("startButton");
     Seconds(2.0);  // the whole countdown
   }
+  // Keeps the chef floating where it is, so a long flow test is not cut short by a fall.
+  void HoldChefStill() {
+    auto& body = Get<Body2D>("player");
+    body.SetGravityScale(0);
+    body.SetVelocity({0, 0});
+  }
 };
 
 TEST_F(GameManagerTest, ReleasedGameOpensOnTheMainMenu) {
@@ -122,8 +128,9 @@ TEST_F(GameManagerTest, RevivingResumesPlayAndLiftsTheChef) {
   EXPECT_NEAR(Find("player")->position().y, y + 0.6f, 0.05f);
 }
 
-TEST_F(GameManagerTest, LevelCompletionEndsInGameOverAfterThreeAndAHalfSecondsAndSavesTheNextLevel) {
+TEST_F(GameManagerTest, LevelCompletionSavesTheNextLevelAfterThreeSecondsAndEndsInGameOverAfterFiveAndAHalf) {
   StartRun();
+  HoldChefStill();
   PowerupManager::shieldActive = true;
   gm().LevelCompleteTransition();
   EXPECT_FALSE(Shown("gamePlayScreen"));

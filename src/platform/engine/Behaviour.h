@@ -24,7 +24,8 @@ class SceneObject;
 //   Pending first-frame steps run in ascending executionOrder (ties in creation order).
 // - OnFrame: every frame while active and enabled. OnAfterFrame: after every frame's routines.
 // - OnPhysicsStep: every fixed physics step (0 or more per frame; none while time scale is 0).
-// - OnTriggerEntered: once per start of an overlap of this object's collider with another's.
+// - OnTriggerEntered: once per start of an overlap of this object's collider with another's,
+//   after the physics step; the trigger's object hears of it before the object that entered it.
 // - OnFocus: the app gained (true) or lost (false) focus.
 // - OnDestroyed: the object is being freed (end of frame or scene unload). Don't touch others.
 // No hook may let an exception escape: the engine catches and logs it, but the step is lost.

@@ -41,6 +41,9 @@ struct PhysicsWorld::Impl : b2ContactListener {
     b2Fixture* fa = contact->GetFixtureA();
     b2Fixture* fb = contact->GetFixtureB();
     if (!fa->IsSensor() && !fb->IsSensor()) return;
+    // The trigger side goes first, so its object hears of the entry before the one that entered
+    // (a breakable deck must see the chef still falling before the chef's landing clears that).
+    if (!fa->IsSensor()) std::swap(fa, fb);
     auto* ca = reinterpret_cast<Collider*>(fa->GetUserData().pointer);
     auto* cb = reinterpret_cast<Collider*>(fb->GetUserData().pointer);
     begins.push_back({&ca->object(), &cb->object()});

@@ -14,7 +14,8 @@ class SceneObject;
 class Body2D;
 class Collider;
 
-// One start of an overlap between two colliders, at least one of them a trigger.
+// One start of an overlap between two colliders, at least one of them a trigger. When only one
+// is a trigger, `a` is the trigger's object.
 struct TriggerContact {
   Ref<SceneObject> a;
   Ref<SceneObject> b;

@@ -201,7 +201,7 @@ TEST_F(WorldTest, PhysicsStepsFollowScaledTime) {
   EXPECT_EQ(count(), 25);
 }
 
-TEST_F(WorldTest, TriggerEnteredReachesBothObjectsBetweenPhysicsStepAndFrame) {
+TEST_F(WorldTest, TriggerEnteredReachesTheTriggerThenTheVisitorBetweenPhysicsStepAndFrame) {
   world.SetSceneRecipe([](World& w) {
     SceneObject& chef = w.CreateObject("chef");
     chef.AddComponent<Body2D>(BodyDef{});
@@ -219,7 +219,7 @@ TEST_F(WorldTest, TriggerEnteredReachesBothObjectsBetweenPhysicsStepAndFrame) {
   world.Frame(0.02f);
   auto j = Take();
   std::vector<std::string> want{"chef.first", "cheese.first", "chef.physics", "cheese.physics",
-                                "chef.trigger:cheese", "cheese.trigger:chef", "chef.frame"};
+                                "cheese.trigger:chef", "chef.trigger:cheese", "chef.frame"};
   ASSERT_GE(j.size(), want.size());
   EXPECT_EQ(std::vector<std::string>(j.begin(), j.begin() + static_cast<long>(want.size())), want);
 }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/math/Vec.h"
+
+#include <unordered_map>
+
+namespace bv {
+class HeadlessDriver;
+class SceneObject;
+}
+
+namespace bv::app {
+
+// A finger for demos, end-to-end tests and balance checks. It knows the game only as a player
+// does, from what is on screen: the chef, the platforms with their hazards, the decline buttons.
+// Each frame it steers the primary pointer toward a safe landing spot on the best platform in
+// reach, and presses the decline button of a power-up or revive offer once it shows, so that no
+// run stalls. The game does not know it is there.
+class Autopilot {
+ public:
+  explicit Autopilot(HeadlessDriver& driver) : driver_(driver) {}
+
+  // Call once before each frame while the autopilot is on.
+  void BeforeFrame();
+  // Lifts the finger; the next BeforeFrame starts a new touch.
+  void Release();
+
+ private:
+  bool PressDeclineButton();
+  void Steer(SceneObject& chef);
+  float LandingX(const SceneObject& platform, float chefX) const;
+  void SetFinger(float velocity);
+
+  HeadlessDriver& driver_;
+  bool touching_ = false;
+  bool releasingButton_ = false;
+  float lagging_ = 0;   // where the chef's steering believes the finger rests
+  float fingerX_ = 0;
+  Vec2 lastChef_;
+  bool haveLastChef_ = false;
+  // Deck positions of the last frame, to see which way a deck slides. Keys are only compared.
+  std::unordered_map<const SceneObject*, float> lastDeckX_;
+};
+
+}  // namespace bv::app

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/engine/Behaviour.h"
+#include "platform/math/Vec.h"
+
+namespace bv {
+
+// A piece of the cheese rain: drawn a speed, a size and a tilt, it drifts down along its own down
+// axis on unscaled time (so also while the game is paused) and removes itself once it is
+// `minYPosition` below where it started.
+class FallingCheeseEngine : public Behaviour {
+ public:
+  FallingCheeseEngine() : Behaviour(kFrame) {}
+
+  float minSpeed = 1;  // units per second
+  float maxSpeed = 5;
+  float minYPosition = -12;  // removal height, relative to the start
+  float minScale = 0.1f;
+  float maxScale = 0.5f;
+  float speed = 0;           // drawn on the first frame
+  Vec3 originalPosition;     // world position on the first frame
+
+ protected:
+  void OnFirstFrame() override;
+  void OnFrame() override;
+};
+
+}  // namespace bv

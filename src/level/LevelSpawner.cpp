@@ -1,0 +1,130 @@
+#include "level/LevelSpawner.h"
+
+#include "platform/engine/Random.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
+#include "platform/log/Log.h"
+#include "progress/PointSystem.h"
+#include "progress/PowerupManager.h"
+
+#include <string>
+
+namespace bv {
+namespace {
+
+constexpr int kPlatformGap = 2;     // world units between two platforms
+constexpr int kFirstPlatformY = -1;
+constexpr int kBasePlatforms = 20;  // platforms of every course on top of the per-level ones
+constexpr float kBreakableHalfRange = 0.8f;
+
+}  // namespace
+
+void LevelSpawner::OnCreate() {
+  platforms = {cleans, easyObsticle, hardObstacle, cleanMove, easyMoveObstacle, hardMoveOnstacle, breakables};
+
+  // The "GameManager" object is still inactive here, so its point system has not been created;
+  // its record readers only load the save file and work all the same.
+  PointSystem* points = gameManager ? gameManager->GetComponent<PointSystem>() : nullptr;
+  if (!points) {
+    log::Error("LevelSpawner: gameManager carries no PointSystem, so the level is unknown and no course is built; "
+               "assign the \"GameManager\" object to gameManager");
+    return;
+  }
+  currentLevel = points->ReturnCurrentLevel();
+  PlatformYPos = kFirstPlatformY;
+  platformSpawnAmount = currentLevel * points->ReturnPerLevelPlatformMultiplier() + kBasePlatforms;
+  GenerateLevel(platformSpawnAmount, currentLevel);
+  log::Info("current Level" + std::to_string(currentLevel));
+}
+
+LevelSpawner::Chances LevelSpawner::ConfigurePlatformSpawnChancesByLevel(int level) {
+  if (level <= 20) {
+    // The base list as constructed, shifted in place.
+    iterationGoal = 10;
+    loopCountByIteration = level;
+  } else if (level <= 40) {
+    platformSpawnChances = {40, 10, 10, 10, 10, 10, 10};
+    iterationGoal = 20;
+    loopCountByIteration = level - 20;
+  } else {
+    platformSpawnChances = {0, 20, 20, 20, 20, 10, 10};
+    return platformSpawnChances;
+  }
+
+  // Each step moves 2 percent from the plain static family to the first of families 1 to 5 that
+  // is still below the goal; the breakable family is never scanned.
+  for (int step = 0; step < loopCountByIteration; ++step) {
+    for (int family = 1; family < kFamilies - 1; ++family) {
+      if (platformSpawnChances[family] < iterationGoal) {
+        platformSpawnChances[family] += 2;
+        platformSpawnChances[0] -= 2;
+        break;
+      }
+    }
+  }
+  for (int chance : platformSpawnChances) log::Info(std::to_string(chance));
+  return platformSpawnChances;
+}
+
+int LevelSpawner::DrawFamily() const {
+  int d = Random::Range(1, 101);
+  for (int family = 0; family < kFamilies; ++family) {
+    d -= configuredSpawnChances[family];
+    if (d <= 0) return family;
+  }
+  return 0;  // unreachable while the chances add up to 100
+}
+
+void LevelSpawner::GenerateLevel(int platformAmount, int level) {
+  configuredSpawnChances = ConfigurePlatformSpawnChancesByLevel(level);
+
+  for (int i = 0; i < platformAmount; ++i) {
+    int family = DrawFamily();
+    // Never two breakables in a row. The breakable chance is 10 at every level, so the redraw
+    // ends after a few tries.
+    if (!canSpawnBreakable)
+      while (family == kBreakableFamily) family = DrawFamily();
+    platformTypeChosenIndex = family;
+    canSpawnBreakable = family != kBreakableFamily;
+
+    const int variant = Random::Range(0, kVariants);
+    platformMinMaxIndex = variant;
+
+    float x = 0;  // moving families carry their own sideways motion
+    if (family <= 2)
+      x = Random::Range(platformMinimumX[variant], platformMaximumX[variant]);
+    else if (family == kBreakableFamily)
+      x = Random::Range(-kBreakableHalfRange, kBreakableHalfRange);
+
+    PlacePlatform(family, variant, x);
+    PlatformYPos += kPlatformGap;
+  }
+
+  if (WinPlatform)
+    world().Place(WinPlatform, {0, static_cast<float>(PlatformYPos), 0});
+  else
+    log::Error("LevelSpawner: WinPlatform is not assigned, so the course has no winning platform");
+
+  PowerupManager* powerups = powerupManager ? powerupManager->GetComponent<PowerupManager>() : nullptr;
+  if (powerups)
+    powerups->RecieveWinningPlatformY(PlatformYPos);
+  else
+    log::Error("LevelSpawner: powerupManager carries no PowerupManager to tell the winning height to");
+}
+
+void LevelSpawner::PlacePlatform(int family, int variant, float x) {
+  const std::vector<Template>& variants = platforms[family];
+  // A family should hold four variants. With fewer, the drawn variant wraps into the ones there
+  // are (the draws stay the same); a family with none leaves its slot empty, logged once, and the
+  // platforms above keep their heights.
+  if (variants.empty() || !variants[variant % variants.size()]) {
+    if (!reportedEmpty_[family])
+      log::Error("LevelSpawner: platform family " + std::to_string(family) +
+                 " has no template for a drawn variant, so its platforms are left out; give each family four templates");
+    reportedEmpty_[family] = true;
+    return;
+  }
+  world().Place(variants[variant % variants.size()], {x, static_cast<float>(PlatformYPos), 0});
+}
+
+}  // namespace bv

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Ref.h"
+
+namespace bv {
+
+class SceneObject;
+
+// Slides a moving platform's deck (and `lines` with it) between minX and maxX and turns its two
+// gears, every physics step, except while the Wrench holds every moving platform still.
+class PlatformMoveEngine : public Behaviour {
+ public:
+  PlatformMoveEngine() : Behaviour(kPhysicsStep) {}
+
+  Ref<SceneObject> platform;  // the deck
+  Ref<SceneObject> leftGear;
+  Ref<SceneObject> rightGear;
+  Ref<SceneObject> lines;     // moves with the deck
+  float moveSpeed = 0;        // units per second; drawn on the first frame
+  float maxX = 1.3f;          // turning points, world x of the deck
+  float minX = -1.3f;
+  bool movingRight = false;   // drawn on the first frame
+
+ protected:
+  void OnFirstFrame() override;
+  void OnPhysicsStep() override;
+
+ private:
+  void TurnGears(bool clockwise, float dt);
+};
+
+}  // namespace bv

@@ -1,0 +1,55 @@
+#include "level/MoveUpDownScript.h"
+
+#include "LevelTestSupport.h"
+
+namespace bv::testing {
+namespace {
+
+// Frames of 1/16 s, so that 2 s are exactly 32 frames.
+class MoveUpDownScriptTest : public LevelSceneTest {
+ protected:
+  void SetUp() override {
+    LevelSceneTest::SetUp();
+    Start(
+        [this](World& w) {
+          bobber = &w.CreateObject("Bobber");
+          bobber->SetPosition({0.8f, 6, 0.5f});
+          bobber->AddComponent<MoveUpDownScript>();
+        },
+        1.f / 16);
+  }
+  float Y() const { return bobber->position().y; }
+
+  SceneObject* bobber = nullptr;
+};
+
+TEST_F(MoveUpDownScriptTest, WithTheDefaultsItBobsOneUnitEitherSideOfItsStart) {
+  driver().Advance();
+  EXPECT_FLOAT_EQ(Y(), 5);  // the bottom on the first frame
+  EXPECT_EQ(bobber->position().z, 0.f);
+  driver().Advance(16);
+  EXPECT_FLOAT_EQ(Y(), 6);  // rising for 2 s
+  driver().Advance(16);
+  EXPECT_FLOAT_EQ(Y(), 7);  // the top after 2 s
+  driver().Advance(16);
+  EXPECT_FLOAT_EQ(Y(), 6);
+  driver().Advance(16);
+  EXPECT_FLOAT_EQ(Y(), 5);  // the bottom again after 4 s
+}
+
+TEST_F(MoveUpDownScriptTest, ItLeavesXAloneAndStopsWhileThePauseLasts) {
+  driver().Advance(9);
+  bobber->SetPosition({-1.2f, bobber->position().y, 0});
+  world().SetTimeScale(0);
+  driver().Advance(2);
+  const float held = Y();
+  driver().Advance(20);
+  EXPECT_FLOAT_EQ(Y(), held);
+  EXPECT_FLOAT_EQ(bobber->position().x, -1.2f);
+  world().SetTimeScale(1);
+  driver().Advance(2);  // the position follows the time of the frame before
+  EXPECT_GT(Y(), held);
+}
+
+}  // namespace
+}  // namespace bv::testing
