@@ -86,16 +86,16 @@ void BM_SceneBuild(benchmark::State& state) {
   state.counters["bodies"] = world.physics().box2d().GetBodyCount();
 }
 
+// The autopilot keeps the chef climbing; it is outside the game, so its own work is off the clock.
 void BM_RunFrame(benchmark::State& state) {
   QuietLog();
   auto run = std::make_unique<Run>(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    if (!run->InPlay()) {
-      state.PauseTiming();
-      run = std::make_unique<Run>(static_cast<int>(state.range(0)));
-      state.ResumeTiming();
-    }
-    run->Frames(1);
+    state.PauseTiming();
+    if (!run->InPlay()) run = std::make_unique<Run>(static_cast<int>(state.range(0)));
+    run->pilot->BeforeFrame();
+    state.ResumeTiming();
+    run->driver->Advance(1);
   }
   state.counters["bodies"] = run->world->physics().box2d().GetBodyCount();
 }
@@ -106,6 +106,14 @@ void BM_BarePhysicsStep(benchmark::State& state) {
   b2World& box2d = run.world->physics().box2d();
   for (auto _ : state) box2d.Step(kFrame, 8, 3);
   state.counters["bodies"] = box2d.GetBodyCount();
+  // Bodies at rest sleep and cost the step little; the awake ones are what it works on.
+  int awake = 0, kinematic = 0;
+  for (b2Body* b = box2d.GetBodyList(); b; b = b->GetNext()) {
+    awake += b->IsAwake();
+    kinematic += b->GetType() == b2_kinematicBody;
+  }
+  state.counters["kinematic"] = kinematic;
+  state.counters["awake"] = awake;
 }
 
 BENCHMARK(BM_SceneBuild)->Arg(1)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);

@@ -39,9 +39,25 @@ void SceneObject::PropagateActivation(bool /*wasActive*/, bool nowActive) {
 Quat SceneObject::parentRotation() const { return parent_ ? parent_->rotation() : Quat{}; }
 Vec3 SceneObject::parentScale() const { return parent_ ? parent_->lossyScale() : Vec3{1, 1, 1}; }
 
+void SceneObject::UpdateWorldPose() const {
+  if (!worldPoseStale_) return;
+  if (parent_) {
+    const Quat parentRotation = parent_->rotation();
+    const Vec3 parentScale = parent_->lossyScale();
+    worldPosition_ = parent_->position() + parentRotation.Rotate(Vec3::Scale(parentScale, localPosition_));
+    worldRotation_ = parentRotation * localRotation_;
+    worldScale_ = Vec3::Scale(parentScale, localScale_);
+  } else {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldPoseStale_ = false;
+}
+
 Vec3 SceneObject::position() const {
-  if (!parent_) return localPosition_;
-  return parent_->position() + parent_->rotation().Rotate(Vec3::Scale(parent_->lossyScale(), localPosition_));
+  UpdateWorldPose();
+  return worldPosition_;
 }
 
 void SceneObject::SetPosition(Vec3 world) {
@@ -60,7 +76,10 @@ void SceneObject::SetLocalPosition(Vec3 local) {
   Touch();
 }
 
-Quat SceneObject::rotation() const { return parentRotation() * localRotation_; }
+Quat SceneObject::rotation() const {
+  UpdateWorldPose();
+  return worldRotation_;
+}
 
 void SceneObject::SetRotation(Quat world) {
   localRotation_ = parentRotation().Inverse() * world;
@@ -72,7 +91,10 @@ void SceneObject::SetLocalScale(Vec3 scale) {
   Touch();
 }
 
-Vec3 SceneObject::lossyScale() const { return Vec3::Scale(parentScale(), localScale_); }
+Vec3 SceneObject::lossyScale() const {
+  UpdateWorldPose();
+  return worldScale_;
+}
 
 void SceneObject::Translate(Vec3 offset, Space space) {
   if (space == Space::Self) offset = rotation().Rotate(offset);
@@ -88,13 +110,15 @@ void SceneObject::Rotate(Vec3 degrees, Space space) {
   Touch();
 }
 
-void SceneObject::Touch() { ++version_; }
-
-unsigned long SceneObject::transformVersion() const {
-  unsigned long v = 0;
-  for (const SceneObject* o = this; o; o = o->parent_) v += o->version_;
-  return v;
+void SceneObject::Touch() {
+  // One counter for all objects, so a version never repeats, not even across a change of parent.
+  static unsigned long lastVersion = 0;
+  version_ = ++lastVersion;
+  worldPoseStale_ = true;
+  for (SceneObject* child : children_) child->Touch();
 }
+
+unsigned long SceneObject::transformVersion() const { return version_; }
 
 void SceneObject::SetParent(SceneObject* parent) {
   if (parent == parent_) return;

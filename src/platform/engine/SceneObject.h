@@ -94,7 +94,9 @@ class SceneObject : public Watchable {
   friend class World;
   void Attach(std::unique_ptr<Component> component);
   void PropagateActivation(bool wasActive, bool nowActive);
+  // Marks this object's and its descendants' world pose stale.
   void Touch();
+  void UpdateWorldPose() const;
   Quat parentRotation() const;
   Vec3 parentScale() const;
 
@@ -107,7 +109,13 @@ class SceneObject : public Watchable {
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_{1, 1, 1};
-  unsigned long version_ = 0;
+  // The world pose is read far more often than it changes (every collider checks it every step),
+  // so it is cached and recomputed only after this object or an ancestor moved.
+  mutable Vec3 worldPosition_;
+  mutable Quat worldRotation_;
+  mutable Vec3 worldScale_{1, 1, 1};
+  mutable bool worldPoseStale_ = true;
+  unsigned long version_ = 0;  // changes with every change of the world pose
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;

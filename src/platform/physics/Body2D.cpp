@@ -36,13 +36,13 @@ b2Body* Body2D::body() {
   bd.type = ToB2(def_.type);
   bd.position.Set(pose.position.x, pose.position.y);
   bd.angle = pose.radians;
-  bd.gravityScale = def_.gravityScale;
+  bd.gravityScale = EffectiveGravityScale();
   bd.linearDamping = def_.linearDamping;
   bd.angularDamping = def_.angularDamping;
   bd.fixedRotation = def_.constraints.freezeRotation;
-  // A sleeping body ignores a later change of gravity scale or a released freeze; the game has
-  // few bodies, so none sleeps.
-  bd.allowSleep = false;
+  // Bodies at rest sleep, so a long course of hanging pieces costs the step nothing; every change
+  // that a sleeping body would miss (gravity, constraints) wakes it.
+  bd.allowSleep = true;
   bd.enabled = object().activeInHierarchy();
   body_ = physics_->box2d().CreateBody(&bd);
   physics_->Add(*this);
@@ -145,9 +145,18 @@ void Body2D::SetMass(float mass) {
   if (body()) ApplyMass();
 }
 
+float Body2D::EffectiveGravityScale() const {
+  // A body that cannot move vertically would only gather speed that is dropped again, and that
+  // would keep it from ever falling asleep.
+  return def_.constraints.freezeY ? 0.f : def_.gravityScale;
+}
+
 void Body2D::SetGravityScale(float scale) {
   def_.gravityScale = scale;
-  if (b2Body* b = body()) b->SetGravityScale(scale);
+  if (b2Body* b = body()) {
+    b->SetGravityScale(EffectiveGravityScale());
+    b->SetAwake(true);
+  }
 }
 
 void Body2D::SetConstraints(BodyConstraints constraints) {
@@ -161,6 +170,8 @@ void Body2D::SetConstraints(BodyConstraints constraints) {
   }
   def_.constraints = constraints;
   if (!b) return;
+  b->SetGravityScale(EffectiveGravityScale());
+  b->SetAwake(true);
   if (b->IsFixedRotation() != constraints.freezeRotation) {
     b->SetFixedRotation(constraints.freezeRotation);
     ApplyMass();

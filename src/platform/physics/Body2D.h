@@ -66,6 +66,7 @@ class Body2D : public Component {
   void MoveRotation(float degrees);
 
  private:
+  float EffectiveGravityScale() const;
   friend class PhysicsWorld;
   friend class Collider;
 

@@ -1,0 +1,97 @@
+// Level 1 played from the main menu by the autopilot through `brimvale sim`, over many seeds:
+// the course must be winnable by a finger that only sees the screen, and a win must flow through
+// the level-complete and game-over screens into the save file.
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr int kSeeds = 50;
+constexpr int kWinsNeeded = 45;
+
+std::vector<json> ReadTrace(const fs::path& file) {
+  std::vector<json> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+  return lines;
+}
+
+// What one run's trace says about the win, in the order the player sees it.
+struct RunSummary {
+  bool won = false;              // the winning platform's sound played
+  std::vector<std::string> levelShown;  // the level-complete screen's level label, in order
+  bool levelCompleteShown = false;
+  bool gameOverAfterWin = false;
+  int cheeseCaught = 0;
+  int savedLevel = 0;
+  int savedCheese = -1;
+};
+
+RunSummary Summarise(const std::vector<json>& trace) {
+  RunSummary s;
+  for (const json& line : trace) {
+    if (line.value("sound", "") == "levelWonSound") s.won = true;
+    if (line.value("sound", "") == "cheeseCatchSound") ++s.cheeseCaught;
+    if (line.value("active", "") == "gameWonScreen" && line.value("value", false)) s.levelCompleteShown = true;
+    if (line.value("label", "") == "LevelCompleteLevelAmount") s.levelShown.push_back(line["text"]);
+    if (line.value("active", "") == "gameOverScreen" && line.value("value", false) && s.levelCompleteShown)
+      s.gameOverAfterWin = true;
+    if (line.contains("save")) {
+      s.savedLevel = line["save"]["currentLevel"];
+      s.savedCheese = line["save"]["totalCheese"];
+    }
+  }
+  return s;
+}
+
+TEST(AutopilotRunTest, LevelOneIsWonFromTheMenuInNearlyEverySeedAndTheWinIsSaved) {
+  const fs::path dir = fs::temp_directory_path() / ("brimvale-autopilot-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "script.txt") << "wait 0.5\n"
+                                       "press startButton\n"
+                                       "autopilot on\n"
+                                       "wait 70\n";
+
+  // The runs are independent processes; start them all and wait for the lot.
+  std::string cmd = "cd " + dir.string() + " && (";
+  for (int seed = 1; seed <= kSeeds; ++seed) {
+    const std::string s = std::to_string(seed);
+    cmd += std::string(BRIMVALE_EXE) + " sim --seed " + s + " --data-dir data" + s +
+           " --script script.txt --trace trace" + s + ".jsonl 2> err" + s + ".txt & ";
+  }
+  cmd += "wait)";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+
+  int wins = 0;
+  for (int seed = 1; seed <= kSeeds; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const RunSummary run = Summarise(ReadTrace(dir / ("trace" + std::to_string(seed) + ".jsonl")));
+    // Every run, won or lost, ends with its cheese credited to the balance.
+    EXPECT_EQ(run.savedCheese, run.cheeseCaught);
+    if (!run.won) {
+      EXPECT_EQ(run.savedLevel, 1);
+      continue;
+    }
+    ++wins;
+    EXPECT_TRUE(run.levelCompleteShown);
+    EXPECT_EQ(run.levelShown, (std::vector<std::string>{"1", "2"}));
+    EXPECT_TRUE(run.gameOverAfterWin);
+    EXPECT_EQ(run.savedLevel, 2);
+  }
+  EXPECT_GE(wins, kWinsNeeded) << "of " << kSeeds << " seeds";
+  fs::remove_all(dir);
+}
+
+}  // namespace
