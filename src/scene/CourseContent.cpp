@@ -19,6 +19,8 @@ namespace bv {
 namespace {
 
 constexpr float kObstacleWidth = 0.34f;
+// The rail's gears sit at the edges of the view.
+constexpr float kGearX = 2.5f;
 
 SceneObject& Child(SceneObject& parent, const std::string& name, Vec3 localPosition) {
   SceneObject& c = parent.world().CreateObject(name, &parent);
@@ -76,21 +78,25 @@ Template StaticPlatform(const std::string& name, float width, int hazards, const
 }
 
 // A deck that slides between its turning points on a rail, with a gear at each end.
-Template MovingPlatform(const std::string& name, float width, int hazards, const std::vector<Template>& obstacles) {
+Template MovingPlatform(const std::string& name, int variant, int hazards, const std::vector<Template>& obstacles) {
+  const float width = DeckSizes::kMoving[variant];
+  const float turn = DeckSizes::kMovingTurn[variant];
   return MakeTemplate(name, [=](SceneObject& root) {
     SceneObject& lines = Child(root, "lines", {0, -0.22f, 0});
     lines.AddComponent<SpriteRenderer>("Rail", Vec2{width, 0.12f}, Color{}, 0);
     SceneObject& deck = Child(root, "platform", {0, 0, 0});
     Deck(deck, width, "PlatformMoving");
     if (hazards > 0) Hazards<MoveObstacleSpawner>(deck, width, hazards, obstacles);
-    SceneObject& left = Child(root, "leftGear", {-2.45f, -0.2f, 0});
-    SceneObject& right = Child(root, "rightGear", {2.45f, -0.2f, 0});
+    SceneObject& left = Child(root, "leftGear", {-kGearX, -0.2f, 0});
+    SceneObject& right = Child(root, "rightGear", {kGearX, -0.2f, 0});
     for (SceneObject* gear : {&left, &right}) gear->AddComponent<SpriteRenderer>("Gear", Vec2{0.5f, 0.5f}, Color{}, 0);
     auto& engine = root.AddComponent<PlatformMoveEngine>();
     engine.platform = deck;
     engine.leftGear = left;
     engine.rightGear = right;
     engine.lines = lines;
+    engine.minX = -turn;
+    engine.maxX = turn;
   });
 }
 
@@ -126,9 +132,9 @@ CourseTemplates MakeCourseTemplates() {
     t.cleans.push_back(StaticPlatform("cleans" + n, DeckSizes::kStatic[v], 0, obstacles));
     t.easyObsticle.push_back(StaticPlatform("easyObsticle" + n, DeckSizes::kStatic[v], 1, obstacles));
     t.hardObstacle.push_back(StaticPlatform("hardObstacle" + n, DeckSizes::kStatic[v], 2, obstacles));
-    t.cleanMove.push_back(MovingPlatform("cleanMove" + n, DeckSizes::kMoving[v], 0, obstacles));
-    t.easyMoveObstacle.push_back(MovingPlatform("easyMoveObstacle" + n, DeckSizes::kMoving[v], 1, obstacles));
-    t.hardMoveOnstacle.push_back(MovingPlatform("hardMoveOnstacle" + n, DeckSizes::kMoving[v], 2, obstacles));
+    t.cleanMove.push_back(MovingPlatform("cleanMove" + n, v, 0, obstacles));
+    t.easyMoveObstacle.push_back(MovingPlatform("easyMoveObstacle" + n, v, 1, obstacles));
+    t.hardMoveOnstacle.push_back(MovingPlatform("hardMoveOnstacle" + n, v, 2, obstacles));
     t.breakables.push_back(BreakablePlatform("breakables" + n));
   }
 

@@ -23,6 +23,8 @@ CourseTemplates MakeCourseTemplates();
 struct DeckSizes {
   static constexpr std::array<float, 4> kStatic{2.6f, 2.2f, 2.0f, 1.8f};
   static constexpr std::array<float, 4> kMoving{2.0f, 1.8f, 1.7f, 1.6f};
+  // A moving deck turns back at ±this; the narrower the deck, the further out it may slide.
+  static constexpr std::array<float, 4> kMovingTurn{1.3f, 1.5f, 1.6f, 1.7f};
   static constexpr float kBreakable = 1.6f;
   static constexpr float kThickness = 0.3f;
 };
