@@ -19,6 +19,8 @@ namespace bv {
 namespace {
 
 constexpr float kObstacleWidth = 0.34f;
+// A pair of hazards keeps its centres this far inside the deck's ends.
+constexpr float kHazardCentreMargin = 0.05f;
 // The rail's gears sit at the edges of the view.
 constexpr float kGearX = 2.5f;
 
@@ -59,15 +61,16 @@ std::vector<Template> ObstacleTemplates() {
   return out;
 }
 
-// Hazards on a deck of `width`: radius keeps them on the deck and, with two of them, leaves the
-// 0.7 spacing room the spawner needs.
+// Hazards on a deck of `width`. One hazard keeps wholly on the deck. Two must stand 0.7 apart, which
+// the narrow decks only allow with their centres out near the edges, so a pair may overhang a
+// little; the radius stays above 0.7 so that the second always has room.
 template <class Spawner>
 void Hazards(SceneObject& deck, float width, int count, const std::vector<Template>& obstacles) {
   auto& s = deck.AddComponent<Spawner>();
   s.obstacles = obstacles;
   s.numberOfObstacles = count;
-  float half = width / 2;
-  s.spawnRadius = count == 1 ? half - kObstacleWidth : std::max(half - kObstacleWidth / 2, 0.71f);
+  const float half = width / 2;
+  s.spawnRadius = count == 1 ? half - kObstacleWidth : std::max(half - kHazardCentreMargin, 0.71f);
 }
 
 Template StaticPlatform(const std::string& name, float width, int hazards, const std::vector<Template>& obstacles) {

@@ -2,6 +2,7 @@
 // moves, hazards stand on their decks, and a bounce carries the chef well past the next deck.
 #include "support/GameSceneFixture.h"
 
+#include "level/ObstacleSpawnerBase.h"
 #include "persist/SaveSystem.h"
 #include "platform/physics/Body2D.h"
 #include "platform/physics/Collider.h"
@@ -48,6 +49,12 @@ TEST_P(CourseAtLevel, DecksAndHazardsStayInViewAndHazardsStandOnTheirDecks) {
       const Extent e = ExtentOf(*deck);
       EXPECT_GE(e.left, -kViewHalfWidth) << deck->name() << " at " << deck->position().y;
       EXPECT_LE(e.right, kViewHalfWidth) << deck->name() << " at " << deck->position().y;
+    }
+    for (const auto& o : world->objects()) {
+      if (auto* spawner = o->GetComponent<ObstacleSpawnerBase>()) {
+        EXPECT_EQ(static_cast<int>(spawner->obstaclePositions.size()), spawner->numberOfObstacles)
+            << o->name() << " at " << o->position().y << " ran out of room";
+      }
     }
     for (SceneObject* hazard : world->FindAllWithTag("Obstacle")) {
       const SceneObject* deck = hazard->parent();
