@@ -4,6 +4,8 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 
+#include <cmath>
+
 namespace bv {
 
 void FallingCheeseEngine::OnFirstFrame() {
@@ -22,7 +24,11 @@ void FallingCheeseEngine::OnFrame() {
   SceneObject& piece = object();
   if (piece.destroyPending()) return;
   piece.Translate({0, -speed * world().time().unscaledDeltaTime, 0}, Space::Self);
-  if (piece.position().y <= originalPosition.y + minYPosition) piece.Destroy();
+  // A piece tilted a full 90 degrees never sinks, and one nearly so takes minutes: it also goes
+  // once it has drifted as far sideways, long out of view by then, so the rain leaves none behind.
+  const Vec3 at = piece.position();
+  if (at.y <= originalPosition.y + minYPosition || std::fabs(at.x - originalPosition.x) >= std::fabs(minYPosition))
+    piece.Destroy();
 }
 
 }  // namespace bv

@@ -7,7 +7,7 @@ namespace bv {
 
 // A piece of the cheese rain: drawn a speed, a size and a tilt, it drifts down along its own down
 // axis on unscaled time (so also while the game is paused) and removes itself once it is
-// `minYPosition` below where it started.
+// `minYPosition` below where it started, or as far to one side of it.
 class FallingCheeseEngine : public Behaviour {
  public:
   FallingCheeseEngine() : Behaviour(kFrame) {}

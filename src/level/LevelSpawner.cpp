@@ -113,18 +113,22 @@ void LevelSpawner::GenerateLevel(int platformAmount, int level) {
 }
 
 void LevelSpawner::PlacePlatform(int family, int variant, float x) {
-  const std::vector<Template>& variants = platforms[family];
   // A family should hold four variants. With fewer, the drawn variant wraps into the ones there
-  // are (the draws stay the same); a family with none leaves its slot empty, logged once, and the
-  // platforms above keep their heights.
-  if (variants.empty() || !variants[variant % variants.size()]) {
-    if (!reportedEmpty_[family])
-      log::Error("LevelSpawner: platform family " + std::to_string(family) +
-                 " has no template for a drawn variant, so its platforms are left out; give each family four templates");
-    reportedEmpty_[family] = true;
-    return;
+  // are (the draws stay the same). A family with none is stood in for by the plain static family,
+  // so the course keeps a platform every two units and stays climbable.
+  const int source = platforms[family].empty() ? 0 : family;
+  const std::vector<Template>& variants = platforms[source];
+  const Template* chosen = variants.empty() ? nullptr : &variants[variant % variants.size()];
+  const bool missing = !chosen || !*chosen;
+  if ((missing || source != family || static_cast<int>(variants.size()) < kVariants) && !reportedShort_[family]) {
+    reportedShort_[family] = true;
+    const char* outcome = missing            ? " has no template to place, so its platforms are left out"
+                          : source != family ? " has no templates, so plain static platforms stand in for it"
+                                             : " has fewer than four templates, so its variants repeat";
+    log::Error("LevelSpawner: platform family " + std::to_string(family) + outcome +
+               "; give each family four templates");
   }
-  world().Place(variants[variant % variants.size()], {x, static_cast<float>(PlatformYPos), 0});
+  if (!missing) world().Place(*chosen, {x, static_cast<float>(PlatformYPos), 0});
 }
 
 }  // namespace bv

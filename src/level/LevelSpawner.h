@@ -62,7 +62,7 @@ class LevelSpawner : public Behaviour {
   int DrawFamily() const;
   void PlacePlatform(int family, int variant, float x);
 
-  std::array<bool, kFamilies> reportedEmpty_{};  // a family without templates is logged once
+  std::array<bool, kFamilies> reportedShort_{};  // a family short of templates is logged once
 };
 
 }  // namespace bv

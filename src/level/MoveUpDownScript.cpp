@@ -10,15 +10,17 @@ namespace bv {
 void MoveUpDownScript::OnFirstFrame() { startPosition = object().position().xy(); }
 
 void MoveUpDownScript::OnFrame() {
-  // Ping-pong over the full travel L: up for L / moveSpeed seconds, down for as long.
+  // Ping-pong over the full travel L: up for L / moveSpeed seconds, down for as long. Without a
+  // travel there is no ping-pong (its period would be zero), so the object holds its start height.
   const float travel = 2 * moveDistance;
-  float p = 0;
+  float y = startPosition.y;
   if (travel > 0) {
     const float t = elapsedTime * moveSpeed;
     const float r = Clamp(t - std::floor(t / (2 * travel)) * 2 * travel, 0, 2 * travel);
-    p = travel - std::fabs(r - travel);
+    const float p = travel - std::fabs(r - travel);
+    y = startPosition.y + p - moveDistance;
   }
-  object().SetPosition({object().position().x, startPosition.y + p - moveDistance, 0});
+  object().SetPosition({object().position().x, y, 0});
   elapsedTime += world().time().deltaTime;
 }
 

@@ -58,6 +58,23 @@ TEST_F(CheeseSpawnerTest, CheeseLiesAtEvenHeightsClearOfTheTopWithinTheBand) {
   EXPECT_NEAR(gaps[8] / total, 0.2, 0.04);
 }
 
+TEST_F(CheeseSpawnerTest, EachPieceDrawsItsGapThenItsX) {
+  for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    Spawn(46, seed);
+    Random::Seed(seed);
+    std::vector<Vec3> expected;
+    for (int y = 0;;) {
+      y += Random::Range(3, 8);
+      y += y % 2;
+      if (46 - y < 4) break;
+      expected.push_back({Random::Range(-2.2f, 2.2f), y + 0.3f, 0});
+    }
+    ASSERT_EQ(placed.size(), expected.size());
+    for (size_t i = 0; i < placed.size(); ++i) EXPECT_EQ(placed[i].position, expected[i]) << i;
+  }
+}
+
 TEST_F(CheeseSpawnerTest, ALevelLowerThanEightHasNoCheese) {
   for (int height : {-4, 0, 1, 5, 7}) {
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {

@@ -38,17 +38,18 @@ TEST_F(FallingCheeseEngineTest, EachPieceDrawsItsSpeedSizeAndTiltAndFallsAlongTh
   for (std::uint64_t seed = 1; seed <= pieces; ++seed) {
     SCOPED_TRACE(seed);
     Drop(seed);
-    EXPECT_GE(engine->speed, 1.f);
-    EXPECT_LE(engine->speed, 5.f);
-    const Vec3 scale = piece->localScale();
-    EXPECT_EQ(scale.x, scale.y);
-    EXPECT_GE(scale.x, 0.1f);
-    EXPECT_LE(scale.x, 0.5f);
-    EXPECT_EQ(scale.z, 1.f);
+    // Drawn in this order: speed, size, then the tilt's a (-90 to 89) and b (-1 to 1).
+    Random::Seed(seed);
+    const float speed = Random::Range(1.f, 5.f);
+    const float size = Random::Range(0.1f, 0.5f);
+    const int a = Random::Range(-90, 90);
+    const int b = Random::Range(-1, 2);
+    EXPECT_EQ(engine->speed, speed);
+    EXPECT_EQ(piece->localScale(), (Vec3{size, size, 1}));
     const float tilt = Tilt();
-    EXPECT_NEAR(tilt, std::round(tilt), 1e-3);  // whole degrees, a x b
-    EXPECT_LE(std::fabs(tilt), 90.f + 1e-3f);
-    upright += std::fabs(tilt) < 1e-3f;
+    EXPECT_NEAR(tilt, static_cast<float>(a * b), 1e-3);
+    EXPECT_EQ(engine->originalPosition, (Vec3{0.3f, 20, 0}));
+    upright += a * b == 0;
 
     const Vec3 start = piece->position();
     driver().Advance();
@@ -72,6 +73,27 @@ TEST_F(FallingCheeseEngineTest, APieceGoesOnceTwelveBelowItsStartWhateverItsSpee
     piece->SetRotation(Quat{});
     driver().Advance(c.frames - 1);
     ASSERT_TRUE(Alive(piece));
+    EXPECT_GT(piece->position().y, 20 - 12.f);
+    driver().Advance();
+    EXPECT_FALSE(Alive(piece));
+  }
+}
+
+// A piece tilted all the way over never sinks; it goes once it has drifted as far sideways as it
+// would otherwise sink, so no piece of the rain is left behind. A milder tilt still goes 12 below.
+TEST_F(FallingCheeseEngineTest, APieceTiltedFlatGoesOnceItHasDriftedTwelveSideways) {
+  struct Case {
+    float tilt;
+    int frames;  // 1/8 s each at speed 2.1 until the piece has drifted 12 sideways or sunk 12
+  };
+  for (const Case c : {Case{90, 46}, Case{-90, 46}, Case{30, 53}}) {
+    SCOPED_TRACE(c.tilt);
+    Drop(1, 0.125f);
+    engine->speed = 2.1f;
+    piece->SetEulerAngles({0, 0, c.tilt});
+    driver().Advance(c.frames - 1);
+    ASSERT_TRUE(Alive(piece));
+    EXPECT_LT(std::fabs(piece->position().x - 0.3f), 12.f);
     EXPECT_GT(piece->position().y, 20 - 12.f);
     driver().Advance();
     EXPECT_FALSE(Alive(piece));

@@ -33,6 +33,13 @@ TEST_F(FallingCheeseSpawnerTest, RainsFromItsHeightAlsoWhileTheGameIsPaused) {
     EXPECT_EQ(p.position.y, 12.f);  // the spawner's height, not offset by its x
     EXPECT_EQ(p.position.z, 0.f);
   }
+  // The first frame draws a timer; each piece then draws the next timer before its x.
+  Random::Seed(1);
+  Random::Range(0.02f, 0.1f);
+  for (const Placed& p : placed) {
+    Random::Range(0.02f, 0.1f);
+    ASSERT_EQ(p.position.x, Random::Range(-2.5f, 2.5f));
+  }
 }
 
 TEST_F(FallingCheeseSpawnerTest, ALongFrameBringsOnePieceOnly) {

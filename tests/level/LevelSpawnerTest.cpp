@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,31 +37,76 @@ bool ContainsRun(const std::vector<std::string>& lines, const std::vector<std::s
   return std::search(lines.begin(), lines.end(), run.begin(), run.end()) != lines.end();
 }
 
-TEST(LevelSpawnerChances, FollowTheLevelAndAlwaysAddUpToOneHundred) {
-  struct Case {
-    int level;
-    Chances chances;
-  };
-  const Case cases[] = {
-      {-3, {80, 10, 0, 0, 0, 0, 10}},     {0, {80, 10, 0, 0, 0, 0, 10}},     {1, {78, 10, 2, 0, 0, 0, 10}},
-      {5, {70, 10, 10, 0, 0, 0, 10}},     {10, {60, 10, 10, 10, 0, 0, 10}},  {15, {50, 10, 10, 10, 10, 0, 10}},
-      {20, {40, 10, 10, 10, 10, 10, 10}}, {21, {38, 12, 10, 10, 10, 10, 10}}, {30, {20, 20, 20, 10, 10, 10, 10}},
-      {40, {0, 20, 20, 20, 20, 10, 10}},  {41, {0, 20, 20, 20, 20, 10, 10}},  {100, {0, 20, 20, 20, 20, 10, 10}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.level);
+// The chances by level as the design table gives them, row by row.
+Chances TableRow(int L) {
+  if (L <= 0) return {80, 10, 0, 0, 0, 0, 10};
+  if (L <= 5) return {80 - 2 * L, 10, 2 * L, 0, 0, 0, 10};
+  if (L <= 10) return {80 - 2 * L, 10, 10, 2 * (L - 5), 0, 0, 10};
+  if (L <= 15) return {80 - 2 * L, 10, 10, 10, 2 * (L - 10), 0, 10};
+  if (L <= 20) return {80 - 2 * L, 10, 10, 10, 10, 2 * (L - 15), 10};
+  if (L <= 25) return {80 - 2 * L, 10 + 2 * (L - 20), 10, 10, 10, 10, 10};
+  if (L <= 30) return {80 - 2 * L, 20, 10 + 2 * (L - 25), 10, 10, 10, 10};
+  if (L <= 35) return {80 - 2 * L, 20, 20, 10 + 2 * (L - 30), 10, 10, 10};
+  if (L <= 40) return {80 - 2 * L, 20, 20, 20, 10 + 2 * (L - 35), 10, 10};
+  return {0, 20, 20, 20, 20, 10, 10};
+}
+
+TEST(LevelSpawnerChances, FollowTheTableAtEveryLevelAndAlwaysAddUpToOneHundred) {
+  // The table's own spot values first, so that the row function above is itself checked.
+  EXPECT_EQ(TableRow(1), (Chances{78, 10, 2, 0, 0, 0, 10}));
+  EXPECT_EQ(TableRow(10), (Chances{60, 10, 10, 10, 0, 0, 10}));
+  EXPECT_EQ(TableRow(20), (Chances{40, 10, 10, 10, 10, 10, 10}));
+  EXPECT_EQ(TableRow(21), (Chances{38, 12, 10, 10, 10, 10, 10}));
+  EXPECT_EQ(TableRow(30), (Chances{20, 20, 20, 10, 10, 10, 10}));
+  EXPECT_EQ(TableRow(40), (Chances{0, 20, 20, 20, 20, 10, 10}));
+
+  for (int level : {-1000, -3}) ASSERT_EQ(TableRow(level), TableRow(0));
+  for (int level = -3; level <= 120; ++level) {
+    SCOPED_TRACE(level);
     std::vector<std::string> lines;
     const int sink = log::AddSink([&](log::Level, std::string_view text) { lines.emplace_back(text); });
     LevelSpawner spawner;  // a fresh generator: at levels up to 20 the rule shifts its own list
-    const Chances chances = spawner.ConfigurePlatformSpawnChancesByLevel(c.level);
+    const Chances chances = spawner.ConfigurePlatformSpawnChancesByLevel(level);
     log::RemoveSink(sink);
 
-    EXPECT_EQ(chances, c.chances);
-    EXPECT_EQ(spawner.platformSpawnChances, c.chances);
+    EXPECT_EQ(chances, TableRow(level));
+    EXPECT_EQ(spawner.platformSpawnChances, chances);
     EXPECT_EQ(std::accumulate(chances.begin(), chances.end(), 0), 100);
     // Every chance on a line of its own up to level 40; nothing beyond.
-    EXPECT_EQ(lines, c.level <= 40 ? Lines(c.chances) : std::vector<std::string>{});
+    EXPECT_EQ(lines, level <= 40 ? Lines(chances) : std::vector<std::string>{});
   }
+}
+
+// One platform's draws, replayed from the shared generator in the order the course makes them.
+struct Draw {
+  int family, variant;
+  float x;
+  bool redrawn;  // the first family draw came out breakable right after a breakable
+};
+
+std::vector<Draw> ReplayDraws(int level, std::uint64_t seed, int platforms) {
+  Random::Seed(seed);
+  const LevelSpawner bounds;
+  const Chances chances = LevelSpawner().ConfigurePlatformSpawnChancesByLevel(level);
+  auto family = [&] {
+    int d = Random::Range(1, 101), f = 0;
+    while ((d -= chances[f]) > 0) ++f;
+    return f;
+  };
+  std::vector<Draw> draws;
+  bool lastBreakable = false;
+  for (int k = 0; k < platforms; ++k) {
+    int f = family();
+    const bool redrawn = lastBreakable && f == 6;
+    while (lastBreakable && f == 6) f = family();
+    lastBreakable = f == 6;
+    const int v = Random::Range(0, 4);
+    float x = 0;
+    if (f <= 2) x = Random::Range(bounds.platformMinimumX[v], bounds.platformMaximumX[v]);
+    if (f == 6) x = Random::Range(-0.8f, 0.8f);
+    draws.push_back({f, v, x, redrawn});
+  }
+  return draws;
 }
 
 class LevelSpawnerTest : public LevelSceneTest {
@@ -132,26 +178,15 @@ TEST_F(LevelSpawnerTest, NoRegularPlatformsLeavesOnlyTheWinningPlatformAtMinusOn
 
 TEST_F(LevelSpawnerTest, EveryPlatformIsDrawnFamilyThenVariantThenX) {
   Build(27, 42);  // a mix of every family
-  Random::Seed(42);
-  const Chances chances = LevelSpawner().ConfigurePlatformSpawnChancesByLevel(27);
-  auto family = [&] {
-    int d = Random::Range(1, 101), f = 0;
-    while ((d -= chances[f]) > 0) ++f;
-    return f;
-  };
-  bool lastBreakable = false;
-  ASSERT_EQ(course.size(), 101u);
-  for (const Placed& p : course) {
-    int f = family();
-    while (lastBreakable && f == 6) f = family();
-    lastBreakable = f == 6;
-    const int v = Random::Range(0, 4);
-    float x = 0;
-    if (f <= 2) x = Random::Range(spawner->platformMinimumX[v], spawner->platformMaximumX[v]);
-    if (f == 6) x = Random::Range(-0.8f, 0.8f);
-    ASSERT_EQ(p.name, "F" + std::to_string(f) + "V" + std::to_string(v)) << p.position.y;
-    ASSERT_FLOAT_EQ(p.position.x, x) << p.position.y;
+  const std::vector<Draw> draws = ReplayDraws(27, 42, 101);
+  ASSERT_EQ(course.size(), draws.size());
+  for (size_t k = 0; k < course.size(); ++k) {
+    const Draw& d = draws[k];
+    ASSERT_EQ(course[k].name, "F" + std::to_string(d.family) + "V" + std::to_string(d.variant)) << k;
+    ASSERT_EQ(course[k].position, (Vec3{d.x, 2.f * k - 1, 0})) << k;
   }
+  // The seed brings a breakable drawn right after a breakable, so the redraw is in the replay.
+  EXPECT_TRUE(std::any_of(draws.begin(), draws.end(), [](const Draw& d) { return d.redrawn; }));
 }
 
 TEST_F(LevelSpawnerTest, PlacementRulesHoldOverManyCourses) {
@@ -165,11 +200,14 @@ TEST_F(LevelSpawnerTest, PlacementRulesHoldOverManyCourses) {
     std::array<int, 7> seen{};
     for (std::uint64_t seed = 1; platforms < 10000; ++seed) {
       Build(c.level, seed);
+      ASSERT_EQ(static_cast<int>(course.size()), spawner->platformSpawnAmount);
+      EXPECT_EQ(placed.back().position, (Vec3{0, 2.f * course.size() - 1, 0}));  // on top, two above the last
       breakableFirst += FamilyOf(course.front()) == 6;
       for (size_t k = 0; k < course.size(); ++k) {
         const Placed& p = course[k];
         const int f = FamilyOf(p), v = VariantOf(p);
         ++seen[f];
+        EXPECT_EQ(p.position.y, 2.f * k - 1) << p.name;
         if (k > 0) breakablePairs += f == 6 && FamilyOf(course[k - 1]) == 6;
         if (f >= 3 && f <= 5) {
           EXPECT_EQ(p.position.x, 0.f) << p.name;
@@ -191,22 +229,32 @@ TEST_F(LevelSpawnerTest, PlacementRulesHoldOverManyCourses) {
   }
 }
 
-TEST_F(LevelSpawnerTest, AFamilyWithFewerThanFourTemplatesWrapsAndAnEmptyOneIsLeftOut) {
-  for (std::uint64_t seed = 1; seed <= 20; ++seed) {
-    SCOPED_TRACE(seed);
-    Build(1, seed, 3, {2, 4, 4, 4, 4, 4, 0});
-    int breakableSlots = 23 - static_cast<int>(course.size());
-    for (const Placed& p : course) {
-      EXPECT_NE(FamilyOf(p), 6);
-      if (FamilyOf(p) == 0) {
-        EXPECT_LT(VariantOf(p), 2) << p.name;
+// A family short of templates: a drawn variant wraps into the ones there are, an empty family is
+// stood in for by the plain static family, and only with that empty too is the slot left out. The
+// draws are the same in every case, and each short family is reported once.
+TEST_F(LevelSpawnerTest, AFamilyShortOfTemplatesKeepsTheDrawsAndTheHeights) {
+  for (const std::array<int, 7> counts : {std::array<int, 7>{2, 4, 4, 4, 4, 4, 0}, std::array<int, 7>{0, 3, 4, 4, 4, 4, 0}}) {
+    for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+      SCOPED_TRACE(::testing::Message() << "plain " << counts[0] << ", seed " << seed);
+      Build(1, seed, 3, counts);
+      std::vector<Placed> expected;
+      std::set<int> shortFamilies;
+      int k = 0;
+      for (const Draw& d : ReplayDraws(1, seed, 23)) {
+        const float y = 2.f * k++ - 1;
+        if (counts[d.family] < 4) shortFamilies.insert(d.family);
+        const int source = counts[d.family] == 0 ? 0 : d.family;
+        if (counts[source] == 0) continue;
+        expected.push_back({"F" + std::to_string(source) + "V" + std::to_string(d.variant % counts[source]), {d.x, y, 0}});
       }
-      // The platforms left out keep their slots: every height is still one of the course's.
-      const int y = static_cast<int>(p.position.y);
-      EXPECT_TRUE(y % 2 != 0 && y >= -1 && y <= 43) << y;
+      ASSERT_EQ(course.size(), expected.size());
+      for (size_t i = 0; i < course.size(); ++i) {
+        EXPECT_EQ(course[i].name, expected[i].name) << i;
+        EXPECT_EQ(course[i].position, expected[i].position) << i;
+      }
+      EXPECT_EQ(placed.back().position, (Vec3{0, 45, 0}));
+      EXPECT_EQ(errorLines.size(), shortFamilies.size());
     }
-    EXPECT_EQ(placed.back().position, (Vec3{0, 45, 0}));
-    EXPECT_EQ(errorLines.size(), breakableSlots > 0 ? 1u : 0u);
   }
 }
 

@@ -51,5 +51,22 @@ TEST_F(MoveUpDownScriptTest, ItLeavesXAloneAndStopsWhileThePauseLasts) {
   EXPECT_GT(Y(), held);
 }
 
+// No travel means no bob: the object holds its start height rather than going to NaN.
+TEST_F(MoveUpDownScriptTest, WithoutATravelItHoldsItsStartHeight) {
+  for (const float distance : {0.f, -0.5f}) {
+    SCOPED_TRACE(distance);
+    Start([distance](World& w) {
+      SceneObject& o = w.CreateObject("Bobber");
+      o.SetPosition({0.8f, 6, 0.5f});
+      o.AddComponent<MoveUpDownScript>().moveDistance = distance;
+    });
+    bobber = world().FindByName("Bobber");
+    for (int frame = 0; frame < 40; ++frame) {
+      driver().Advance();
+      ASSERT_EQ(bobber->position(), (Vec3{0.8f, 6, 0})) << frame;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace bv::testing

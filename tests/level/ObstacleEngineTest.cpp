@@ -35,16 +35,21 @@ class ObstacleEngineTest : public LevelSceneTest {
 };
 
 TEST_F(ObstacleEngineTest, AKnockedObstacleFallsAndSpinsAtConstantSpeeds) {
+  Random::Seed(11);
   engine->KnockedByShield();
   EXPECT_LT(obstacle->position().y, 10.f);  // the first step runs at once
+
+  // Drawn when knocked, in this order: spin speed, fall speed, direction.
+  Random::Seed(11);
+  const float spin = Random::Range(engine->minSpinSpeed, engine->maxSpinSpeed);
+  const float fallSpeed = Random::Range(engine->minFallSpeed, engine->maxFallSpeed);
+  const float direction = Random::Value() < 0.5f ? -1.f : 1.f;
 
   float y = obstacle->position().y, z = obstacle->eulerAngles().z;
   driver().Advance();
   const float fall = y - obstacle->position().y, turn = TurnSince(z, obstacle.get());
-  EXPECT_GE(fall, 2 * 0.05f - 1e-5f);
-  EXPECT_LE(fall, 5 * 0.05f + 1e-5f);
-  EXPECT_GE(std::fabs(turn), 100 * 0.05f - 1e-3f);
-  EXPECT_LE(std::fabs(turn), 300 * 0.05f + 1e-3f);
+  EXPECT_NEAR(fall, fallSpeed * 0.05f, 1e-5);
+  EXPECT_NEAR(turn, spin * direction * 0.05f, 1e-2);
   for (int frame = 0; frame < 5; ++frame) {
     y = obstacle->position().y, z = obstacle->eulerAngles().z;
     driver().Advance();

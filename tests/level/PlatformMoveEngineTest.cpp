@@ -118,6 +118,10 @@ TEST_F(PlatformMoveEngineTest, ADeckBeyondATurningPointHeadsBackFromItsFirstStep
     engine->movingRight = c.startRight;
     driver().Advance();
     EXPECT_EQ(engine->movingRight, c.startX < 0);
+    // The gears already turn the new way: clockwise (+z) toward the right, else counterclockwise.
+    const float turn = (c.startX < 0 ? 1 : -1) * 1 * 100 * 0.02f;
+    EXPECT_NEAR(Turn(left), turn, 1e-3);
+    EXPECT_NEAR(Turn(right), turn, 1e-3);
     const float afterFirst = deck->position().x;
     driver().Advance(20);
     EXPECT_LT(std::fabs(deck->position().x), std::fabs(afterFirst));
