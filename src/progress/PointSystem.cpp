@@ -40,36 +40,36 @@ PointSystem::PointSystem() : Behaviour(kPhysicsStep) {
 
 void PointSystem::OnCreate() { instance = this; }
 
-void PointSystem::OnFirstFrame() { saveData_ = SaveSystem::Load(); }
+void PointSystem::OnFirstFrame() { saveData = SaveSystem::Load(); }
 
 void PointSystem::OnPhysicsStep() {
   if (!player) return;
   // Truncation toward zero, both for the height and for the halving.
-  const int d = duringHeight_ - static_cast<int>(player->position().y);
+  const int d = duringHeight - static_cast<int>(player->position().y);
   const int half = d / 2;
-  duringDistance_ = half < 0 ? 0 : half;
+  duringDistance = half < 0 ? 0 : half;
   RefreshDistanceDisplay();
 }
 
 void PointSystem::FetchDuringHeightOnLevelStart(int height) {
-  duringHeight_ = height;
+  duringHeight = height;
   log::Info("level height" + std::to_string(height));
 }
 
-void PointSystem::FetchDuringLevelOnLevelStart() { duringLevel_ = saveData_.currentLevel; }
+void PointSystem::FetchDuringLevelOnLevelStart() { duringLevel = saveData.currentLevel; }
 
-void PointSystem::FetchDuringKeysOnLevelStart() { duringKeys_ = saveData_.keys; }
+void PointSystem::FetchDuringKeysOnLevelStart() { duringKeys = saveData.keys; }
 
 void PointSystem::RefreshGameplayUI() {
   Show(gameDuringCheese, duringCheese);
-  Show(gameDuringLevel, duringLevel_);
-  Show(gameDuringKeys, duringKeys_);
+  Show(gameDuringLevel, duringLevel);
+  Show(gameDuringKeys, duringKeys);
   // The screen-capture guard decides from this level whether capture is blocked; call
-  // PreventScreenCapture::Instance()->MenuDisplayChangedCheckHoaxedEvent(duringLevel_) here once
+  // PreventScreenCapture::Instance()->MenuDisplayChangedCheckHoaxedEvent(duringLevel) here once
   // the guard exists.
 }
 
-void PointSystem::RefreshDistanceDisplay() { Show(gameDuringDistance, duringDistance_); }
+void PointSystem::RefreshDistanceDisplay() { Show(gameDuringDistance, duringDistance); }
 
 void PointSystem::RefreshGameOverUI() { Show(gameOverTotalCheese, duringCheese); }
 
@@ -79,46 +79,47 @@ void PointSystem::CheeseCaught() {
 }
 
 bool PointSystem::CheckIfEnoughKeysForPowerup() {
-  saveData_ = SaveSystem::Load();
-  if (saveData_.keys <= 0) return false;
-  --saveData_.keys;
-  --duringKeys_;  // the label catches up at the next RefreshGameplayUI
-  SaveSystem::Save(saveData_);
+  saveData = SaveSystem::Load();
+  if (saveData.keys <= 0) return false;
+  --saveData.keys;
+  --duringKeys;  // the label catches up at the next RefreshGameplayUI
+  SaveSystem::Save(saveData);
   return true;
 }
 
 void PointSystem::AddKeyWithCheese() {
-  saveData_ = SaveSystem::Load();
-  if (saveData_.totalCheese < kKeyPrice) {
-    if (GameManager* game = GameManager::Instance()) game->ShowHideErrorScreen(true);
+  saveData = SaveSystem::Load();
+  if (saveData.totalCheese < kKeyPrice) {
+    // The play flow that owns the error screen shares this object.
+    if (GameManager* game = object().GetComponent<GameManager>()) game->ShowHideErrorScreen(true);
     return;
   }
-  saveData_.totalCheese -= kKeyPrice;
-  ++saveData_.keys;
-  SaveSystem::Save(saveData_);
+  saveData.totalCheese -= kKeyPrice;
+  ++saveData.keys;
+  SaveSystem::Save(saveData);
   PlayBuySound();
   RefreshShopTexts();
 }
 
 void PointSystem::LevelComplete() {
-  saveData_ = SaveSystem::Load();
-  Show(LevelCompleteLevelAmount, saveData_.currentLevel);
-  ++saveData_.currentLevel;
-  SaveSystem::Save(saveData_);
+  saveData = SaveSystem::Load();
+  Show(LevelCompleteLevelAmount, saveData.currentLevel);
+  ++saveData.currentLevel;
+  SaveSystem::Save(saveData);
   // The level-progress event detector on attributionEventSender sends the thresholds now reached;
   // call its Check_If_User_Reached_Event() here, after the save, once the detector exists.
   Invoke("UpdateLevelCompleteCurrentLevel", kLevelUpDelay);
 }
 
 void PointSystem::UpdateLevelCompleteCurrentLevel() {
-  Show(LevelCompleteLevelAmount, saveData_.currentLevel);
+  Show(LevelCompleteLevelAmount, saveData.currentLevel);
   if (SoundManager* bank = SoundManager::Bank()) bank->PlayLevelUpSound();
 }
 
 void PointSystem::GameOverPointsCalculations() {
-  saveData_ = SaveSystem::Load();
-  saveData_.totalCheese += duringCheese;
-  SaveSystem::Save(saveData_);
+  saveData = SaveSystem::Load();
+  saveData.totalCheese += duringCheese;
+  SaveSystem::Save(saveData);
   RefreshGameOverUI();
 }
 
@@ -126,28 +127,28 @@ void PointSystem::PointSystemTriplePoints() {
   // Game over has credited the run's cheese once already; two more make three.
   const int caught = duringCheese;
   duringCheese = 2 * caught;
-  saveData_ = SaveSystem::Load();
-  saveData_.totalCheese += duringCheese;
-  SaveSystem::Save(saveData_);
+  saveData = SaveSystem::Load();
+  saveData.totalCheese += duringCheese;
+  SaveSystem::Save(saveData);
   Show(gameOverTotalCheese, 3 * caught);
 }
 
 void PointSystem::RewardRewardedCheese() {
-  saveData_ = SaveSystem::Load();
-  saveData_.totalCheese += kRewardedCheese;
-  SaveSystem::Save(saveData_);
+  saveData = SaveSystem::Load();
+  saveData.totalCheese += kRewardedCheese;
+  SaveSystem::Save(saveData);
   PlayBuySound();
   RefreshShopTexts();
 }
 
 int PointSystem::ReturnCurrentLevel() {
-  saveData_ = SaveSystem::Load();
-  return saveData_.currentLevel;
+  saveData = SaveSystem::Load();
+  return saveData.currentLevel;
 }
 
 int PointSystem::ReturnPerLevelPlatformMultiplier() {
-  saveData_ = SaveSystem::Load();
-  return saveData_.perLevelPlatformMultiplier;
+  saveData = SaveSystem::Load();
+  return saveData.perLevelPlatformMultiplier;
 }
 
 }  // namespace bv

@@ -65,11 +65,11 @@ class PointSystem : public Behaviour {
   void OnPhysicsStep() override;
 
  private:
-  int duringHeight_ = 0;    // 0 until the cheese spawner supplies it
-  int duringDistance_ = 0;  // as displayed
-  int duringLevel_ = 0;
-  int duringKeys_ = 0;
-  SaveData saveData_;  // the record last loaded
+  int duringHeight = 0;    // 0 until the cheese spawner supplies it
+  int duringDistance = 0;  // as displayed
+  int duringLevel = 0;
+  int duringKeys = 0;
+  SaveData saveData;       // the record last loaded
 };
 
 }  // namespace bv

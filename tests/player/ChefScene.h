@@ -93,6 +93,7 @@ class ChefScene : public ::testing::Test, public WorldObserver {
   // runs after the scene's creation steps, where the level generator would report its height.
   void Start(const ChefSceneOptions& options = {}, const std::function<void()>& beforeFirstFrame = {}) {
     Stop();
+    infoLines.clear();  // a table may start one scene after another
     StaticReset::RunAll();
     options_ = options;
     SaveData record;

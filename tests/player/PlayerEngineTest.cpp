@@ -328,6 +328,7 @@ TEST_F(PlayerEngineTest, TheFirstFallOffersARevivalAndTheSecondEndsTheRun) {
   for (float above : {-1.f, 0.f, 9.9f, 10.f, 14.f})
     PutTrigger("obstacle" + std::to_string(above), "Obstacle", {-2, fellTo + above, 0}, {0.5f, 0.5f});
   SpeedProbe& probe = Probe();
+  const float cameraY = camera->position().y;
   flow().RevivePlayer();
   EXPECT_FLOAT_EQ(chef->position().y, fellTo + 0.6f);
   SceneObject* safe = Find("SafePlatform");
@@ -335,6 +336,7 @@ TEST_F(PlayerEngineTest, TheFirstFallOffersARevivalAndTheSecondEndsTheRun) {
   EXPECT_EQ(safe->position(), Vec3(0, fellTo + 0.6f, 0));
 
   Frames(2);
+  EXPECT_FLOAT_EQ(camera->position().y, cameraY);  // the lift stays below the highest point
   std::vector<float> left;
   for (SceneObject* o : Tagged("Obstacle")) left.push_back(o->position().y - fellTo);
   EXPECT_EQ(left.size(), 2u);
