@@ -1,6 +1,7 @@
 // The cost of the course: building the scene with its whole course at levels 1, 50 and 200,
 // and one frame of a run (logic and physics, headless) at the same levels, with the bare Box2D
-// step of the very same bodies measured beside it.
+// step of the very same bodies measured beside it. A frame with the moving decks held still shows
+// how much of a frame they take.
 #include "Autopilot.h"
 #include "HeadlessPress.h"
 #include "persist/SaveSystem.h"
@@ -11,6 +12,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "scene/GameScene.h"
 #include "platform/storage/DataDir.h"
+#include "progress/PowerupManager.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -116,8 +118,25 @@ void BM_BarePhysicsStep(benchmark::State& state) {
   state.counters["awake"] = awake;
 }
 
+// The same frame with every moving deck held still (as the Wrench holds them): what the moving
+// decks, and the hazards and colliders riding on them, cost.
+void BM_RunFrameDecksHeld(benchmark::State& state) {
+  QuietLog();
+  auto run = std::make_unique<Run>(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!run->InPlay()) run = std::make_unique<Run>(static_cast<int>(state.range(0)));
+    PowerupManager::wrenchActive = true;
+    run->pilot->BeforeFrame();
+    state.ResumeTiming();
+    run->driver->Advance(1);
+  }
+  PowerupManager::wrenchActive = false;
+}
+
 BENCHMARK(BM_SceneBuild)->Arg(1)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunFrame)->Arg(1)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunFrameDecksHeld)->Arg(1)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BarePhysicsStep)->Arg(1)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
