@@ -33,10 +33,7 @@ int RunCli(int argc, char** argv) {
     int status = app.exit(e);
     return status == 0 ? 0 : 2;
   }
-  if (!action) {
-    std::cout << app.help();
-    return 0;
-  }
+  // Without a subcommand the action is `play`.
   try {
     return action();
   } catch (const std::exception& e) {

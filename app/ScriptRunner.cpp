@@ -18,8 +18,9 @@ Vec2 FromScript(float x, float y, const Screen& screen) { return {x, static_cast
 
 int RunScript(HeadlessDriver& driver, const std::vector<SimCommand>& commands, const ScriptHooks& hooks) {
   World& world = driver.world();
+  auto stopped = [&] { return hooks.stop && hooks.stop(); };
   auto frames = [&](long count) {
-    for (long i = 0; i < count; ++i) {
+    for (long i = 0; i < count && !stopped(); ++i) {
       if (hooks.beforeFrame) hooks.beforeFrame();
       driver.Advance(1);
     }
@@ -29,6 +30,7 @@ int RunScript(HeadlessDriver& driver, const std::vector<SimCommand>& commands, c
     return 1;
   };
   for (const SimCommand& c : commands) {
+    if (stopped()) return 0;
     switch (c.kind) {
       case SimCommand::Kind::Wait:
         frames(static_cast<long>(std::ceil(c.seconds / driver.frameSeconds() - 1e-6)));

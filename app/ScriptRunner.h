@@ -20,6 +20,9 @@ struct ScriptHooks {
   // Called once per frame before it runs, so an input source (the autopilot) can steer.
   std::function<void()> beforeFrame;
   std::function<void(bool on)> autopilot;
+  // Asked before each frame and each command; true ends the run early with status 0 (the
+  // player closed the game window). Empty: the run always goes to the end of the script.
+  std::function<bool()> stop;
 };
 
 // Runs the commands against a driver's world at the driver's frame time. Returns 0, or 1 when a

@@ -265,9 +265,10 @@ void PaintSound(Canvas& c, bool on) {
   Box b = Box::Fit(c, 1);
   Speaker(b);
   if (on) {
-    for (float r : {0.16f, 0.29f}) {
-      Sdf arc = Canvas::Intersect(Canvas::Stroke(b.circle(0.5f, 0.5f, r), b.S(0.065f)),
-                                  b.poly({0.58f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.58f, 1.0f}));
+    // Two sound waves in a wedge that opens from the speaker's mouth.
+    for (float r : {0.2f, 0.34f}) {
+      Sdf arc = Canvas::Intersect(Canvas::Stroke(b.circle(0.44f, 0.5f, r), b.S(0.065f)),
+                                  b.poly({0.5f, 0.5f, 1.0f, 0.05f, 1.0f, 0.95f}));
       b.part(arc, Rgba::Hex(0xFFF4DC), 0.035f);
     }
   } else {
@@ -460,27 +461,37 @@ void PaintFlame(Canvas& c, const ArtLook&) {
 }
 
 void PaintRollingPin(Canvas& c, const ArtLook&) {
-  Box b = Box::Fit(c, 3.2f);
+  // Standing on end, so it fills the tall box every hazard shares.
+  Box b = Box::Fit(c, 0.42f);
   const Rgba wood = Rgba::Hex(0xE9B877), dark = Rgba::Hex(0xB07538);
-  b.part(b.capsule(0.02f, 0.5f, 0.2f, 0.5f, 0.12f), b.vgrad(0.35f, wood, 0.65f, dark));
-  b.part(b.capsule(0.8f, 0.5f, 0.98f, 0.5f, 0.12f), b.vgrad(0.35f, wood, 0.65f, dark));
-  b.part(b.rrect(0.17f, 0.16f, 0.83f, 0.84f, 0.3f), b.vgrad(0.16f, wood.Shade(1.1f), 0.84f, dark));
-  b.fill(b.rrect(0.22f, 0.26f, 0.78f, 0.36f, 0.04f), Rgba::Hex(0xFFFFFF, 0.45f));
-  for (auto [u, v] : {std::pair{0.3f, 0.6f}, {0.55f, 0.7f}, {0.7f, 0.55f}})
-    b.fill(b.circle(u, v, 0.05f), Rgba::Hex(0xFFFFFF, 0.5f));  // flour
+  auto across = [&](float u0, float u1) {
+    return [=](float x, float) {
+      float t = std::clamp((x - b.X(u0)) / (b.X(u1) - b.X(u0)), 0.f, 1.f);
+      return wood.Shade(1.1f).Mix(dark, t * t);
+    };
+  };
+  b.part(b.capsule(0.5f, 0.03f, 0.5f, 0.17f, 0.11f), across(0.39f, 0.61f));
+  b.part(b.capsule(0.5f, 0.83f, 0.5f, 0.97f, 0.11f), across(0.39f, 0.61f));
+  b.part(b.rrect(0.14f, 0.15f, 0.86f, 0.85f, 0.3f), across(0.14f, 0.86f));
+  b.fill(b.rrect(0.26f, 0.22f, 0.38f, 0.78f, 0.05f), Rgba::Hex(0xFFFFFF, 0.4f));
+  for (auto [u, v] : {std::pair{0.6f, 0.3f}, {0.7f, 0.55f}, {0.52f, 0.68f}})
+    b.fill(b.circle(u, v, 0.07f), Rgba::Hex(0xFFFFFF, 0.55f));  // flour
 }
 
 void PaintEquipCheeseJet(Canvas& c, const ArtLook&) {
+  // Drawn over the chef, so the two cheese boosters ride at its sides, clear of its body, held by
+  // a thin harness across the belt; their flames blow out below its feet.
   Box b = Box::Fit(c, 0.8f);
-  for (float u : {0.3f, 0.7f}) {
-    b.fill(Canvas::Rotate(Teardrop(b, u, 0.56f, 0.98f, 0.17f), b.X(u), b.Y(0.77f), 180), Rgba::Hex(0xFF7A1F, 0.95f));
-    b.fill(Canvas::Rotate(Teardrop(b, u, 0.62f, 0.92f, 0.09f), b.X(u), b.Y(0.77f), 180), Rgba::Hex(0xFFE066));
-    b.part(b.rrect(u - 0.17f, 0.08f, u + 0.17f, 0.66f, 0.15f), b.vgrad(0.08f, Rgba::Hex(0xFFE27A), 0.66f, Rgba::Hex(0xE8A21A)));
-    b.fill(b.circle(u - 0.04f, 0.30f, 0.045f), Rgba::Hex(0xD98A12));
-    b.fill(b.circle(u + 0.05f, 0.46f, 0.035f), Rgba::Hex(0xD98A12));
-    b.part(b.rrect(u - 0.12f, 0.60f, u + 0.12f, 0.70f, 0.03f), Rgba::Hex(0x7A7F88));
+  b.fill(b.rrect(0.14f, 0.6f, 0.86f, 0.645f, 0.02f), Rgba::Hex(0x7A4A22));
+  for (float u : {0.11f, 0.89f}) {
+    b.fill(Canvas::Rotate(Teardrop(b, u, 0.72f, 1.0f, 0.1f), b.X(u), b.Y(0.86f), 180), Rgba::Hex(0xFF7A1F, 0.95f));
+    b.fill(Canvas::Rotate(Teardrop(b, u, 0.76f, 0.95f, 0.05f), b.X(u), b.Y(0.86f), 180), Rgba::Hex(0xFFE066));
+    b.part(b.rrect(u - 0.09f, 0.36f, u + 0.09f, 0.78f, 0.09f), b.vgrad(0.36f, Rgba::Hex(0xFFE27A), 0.78f, Rgba::Hex(0xE8A21A)));
+    b.fill(b.circle(u - 0.025f, 0.5f, 0.025f), Rgba::Hex(0xD98A12));
+    b.fill(b.circle(u + 0.03f, 0.63f, 0.02f), Rgba::Hex(0xD98A12));
+    b.part(b.poly({u - 0.09f, 0.42f, u, 0.3f, u + 0.09f, 0.42f}), Rgba::Hex(0xE2452E), 0.02f);
+    b.part(b.rrect(u - 0.07f, 0.76f, u + 0.07f, 0.82f, 0.02f), Rgba::Hex(0x7A7F88), 0.02f);
   }
-  b.part(b.rrect(0.42f, 0.2f, 0.58f, 0.3f, 0.02f), Rgba::Hex(0xE2452E));
 }
 
 void PaintEquipShield(Canvas& c, const ArtLook&) {
@@ -572,6 +583,15 @@ const std::vector<std::string>& ProceduralArt::Names() {
 bool ProceduralArt::Knows(const std::string& sprite) { return Painters().count(sprite) > 0; }
 
 bool ProceduralArt::HasLooks(const std::string& sprite) { return sprite == "Chef"; }
+
+bool ProceduralArt::IsBackdrop(const std::string& sprite) { return sprite == "KitchenBackground"; }
+
+float ProceduralArt::IconAspect(const std::string& sprite) {
+  // The boxes the icon painters fit themselves into.
+  if (sprite == "KeyTextSprite") return 1.6f;
+  if (sprite == "CheeseCurrency" || sprite == "Cheese") return 1.15f;
+  return 1;
+}
 
 bool ProceduralArt::Paint(const std::string& sprite, const ArtLook& look, Canvas& canvas) {
   auto it = Painters().find(sprite);

@@ -28,6 +28,10 @@ class ProceduralArt {
   static bool Paint(const std::string& sprite, const ArtLook& look, Canvas& canvas);
   // Whether the sprite's look depends on ArtLook (so the drawer keys its cache on it).
   static bool HasLooks(const std::string& sprite);
+  // A full-screen picture that a screen shows behind the world rather than over it.
+  static bool IsBackdrop(const std::string& sprite);
+  // Width over height of the picture inside the canvas, for icons set inline in text.
+  static float IconAspect(const std::string& sprite);
 };
 
 }  // namespace bv::desktop

@@ -262,6 +262,13 @@ void GameManager::ShowHideGamePlaySettingsScreen(bool status) {
   Play(&SoundManager::clickSound);
 }
 
+void GameManager::OnFocus(bool focused) {
+  if (focused || world().timeScale() == 0 || !IsActive(gamePlayScreen)) return;
+  // The countdown and any open overlay have switched the run's screen off already.
+  const auto* screen = gamePlayScreen->GetComponent<UiScreen>();
+  if (screen && screen->pointerInput) ShowHideGamePlaySettingsScreen(true);
+}
+
 void GameManager::ShowHideGameManualScreen(bool status) {
   // Over the open in-run settings, the settings keep the game paused.
   if (!IsActive(gamePlaySettingsScreen)) world().SetTimeScale(status ? 0.f : 1.f);

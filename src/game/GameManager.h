@@ -71,6 +71,9 @@ class GameManager : public Behaviour {
 
  protected:
   void OnCreate() override;
+  // Losing focus mid-run (the app sent to the background, the window left) opens the in-run
+  // settings, which pause the game until the player is back.
+  void OnFocus(bool focused) override;
 
  private:
   void ShowReviveOffer(const Ref<SceneObject>& screen, const Ref<SceneObject>& declineButton);

@@ -44,8 +44,8 @@ using ui::Image;
 using ui::Label;
 
 
-constexpr Color kCream{1.f, 0.96f, 0.86f, 0.97f};
-constexpr Color kDim{0.12f, 0.07f, 0.03f, 0.75f};
+constexpr Color kCream{1.f, 0.96f, 0.86f, 1.f};
+constexpr Color kDim{0.12f, 0.07f, 0.03f, 0.9f};
 constexpr Vec2 kWide{640, 150};
 constexpr Vec2 kSmall{150, 150};
 
@@ -232,13 +232,15 @@ void BuildGameScene(World& w) {
   start.GetComponent<SmartUIAnimation>()->minimumScale = 0.9f;
   Button(w, menu, "shopButton", {540, 650}, kWide, "SHOP", "GameManager.ShowHideShop(true)",
          callWith(&GameManager::ShowHideShop, true));
-  Button(w, menu, "menuSettingsButton", {960, 1800}, kSmall, "", "GameManager.ShowHideMenuSettingsScreen(true)",
-         callWith(&GameManager::ShowHideMenuSettingsScreen, true));
+  SceneObject& settingsButton = Button(w, menu, "menuSettingsButton", {960, 1800}, kSmall, "",
+                                       "GameManager.ShowHideMenuSettingsScreen(true)",
+                                       callWith(&GameManager::ShowHideMenuSettingsScreen, true));
+  Image(w, settingsButton, "menuSettingsIcon", {960, 1800}, {90, 90}, "SettingsIcon");
   gm.mainMenuScreen = menu;
 
   // Menu settings and manual
   SceneObject& menuSettings = ui::Screen(w, "menuSettingsScreen", true, false, kDim);
-  Label(w, menuSettings, "menuSettingsTitle", {540, 1400}, "SETTINGS", 96);
+  Label(w, menuSettings, "menuSettingsTitle", {540, 1280}, "SETTINGS", 96);
   SceneObject& menuMute = Button(w, menuSettings, "menuMuteButton", {540, 1050}, kWide, "SOUND",
                                  "SoundManager.MuteSoundsButtonPressed()",
                                  [sm] { if (sm) sm->MuteSoundsButtonPressed(); });
@@ -251,9 +253,9 @@ void BuildGameScene(World& w) {
   gm.menuSettingsScreen = menuSettings;
 
   const char* manualText =
-      "Hold and slide your finger to steer the chef.\nThe chef bounces by itself.\n"
-      "Catch cheese, dodge the kitchen hazards,\nreach the golden platform at the top.\n"
-      "CheeseJet flies you up, Shield knocks hazards away,\nWrench stops moving platforms.\n"
+      "Hold and slide your finger to steer the chef. The chef bounces by itself.\n\n"
+      "Catch cheese, dodge the kitchen hazards and reach the golden platform at the top.\n\n"
+      "CheeseJet flies you up, Shield knocks hazards away, Wrench stops moving platforms. "
       "A power-up costs a key, or watch an ad.";
   SceneObject& menuManual = ui::Screen(w, "menuManualScreen", false, false, kCream);
   Label(w, menuManual, "menuManualText", {540, 1100}, manualText, 48);
@@ -298,7 +300,7 @@ void BuildGameScene(World& w) {
 
   SceneObject& keyInfo = ui::Screen(w, "keyInformationScreen", false, false, kCream);
   Label(w, keyInfo, "keyInformationText", {540, 1100},
-        "A <sprite name=\"KeyTextSprite\"> key pays for one power-up\nyou pick up during a run.", 52);
+        "A <sprite name=\"KeyTextSprite\"> key pays for one power-up you pick up during a run.", 52);
   Button(w, keyInfo, "keyInformationCloseButton", {540, 500}, kWide, "OK",
          "GameManager.ShowHideKeyInformationScreen(false)", callWith(&GameManager::ShowHideKeyInformationScreen, false));
   gm.keyInformationScreen = keyInfo;
@@ -311,10 +313,16 @@ void BuildGameScene(World& w) {
 
   // The run's screen: counters, the countdown, the in-run settings button, the key pop-up
   SceneObject& play = ui::Screen(w, "gamePlayScreen", true, false);
-  points.gameDuringCheese = Label(w, play, "gameDuringCheese", {200, 1820}, "0", 64).GetComponent<TextLabel>();
-  points.gameDuringDistance = Label(w, play, "gameDuringDistance", {540, 1820}, "0", 64).GetComponent<TextLabel>();
-  points.gameDuringLevel = Label(w, play, "gameDuringLevel", {540, 1700}, "1", 48).GetComponent<TextLabel>();
-  points.gameDuringKeys = Label(w, play, "gameDuringKeys", {200, 1700}, "0", 48).GetComponent<TextLabel>();
+  // The counters, each with what it counts: cheese and keys with their icons, the platforms still
+  // to climb, the level.
+  Image(w, play, "hudCheeseIcon", {90, 1820}, {92, 80}, "CheeseCurrency");
+  points.gameDuringCheese = Label(w, play, "gameDuringCheese", {230, 1820}, "0", 64).GetComponent<TextLabel>();
+  Image(w, play, "hudKeyIcon", {90, 1700}, {96, 60}, "KeyTextSprite");
+  points.gameDuringKeys = Label(w, play, "gameDuringKeys", {230, 1700}, "0", 48).GetComponent<TextLabel>();
+  points.gameDuringDistance = Label(w, play, "gameDuringDistance", {540, 1830}, "0", 64).GetComponent<TextLabel>();
+  Label(w, play, "hudDistanceCaption", {540, 1765}, "TO THE TOP", 32);
+  Label(w, play, "hudLevelCaption", {500, 1690}, "LEVEL", 40);
+  points.gameDuringLevel = Label(w, play, "gameDuringLevel", {630, 1690}, "1", 48).GetComponent<TextLabel>();
   Button(w, play, "gamePlaySettingsButton", {960, 1800}, kSmall, "II",
          "GameManager.ShowHideGamePlaySettingsScreen(true)", callWith(&GameManager::ShowHideGamePlaySettingsScreen, true));
   for (auto [field, text] : {std::pair{"ready", "READY"}, {"set", "SET"}, {"go", "GO!"}}) {
@@ -403,6 +411,7 @@ void BuildGameScene(World& w) {
 
   SceneObject& over = ui::Screen(w, "gameOverScreen", false, false, {0.99f, 0.87f, 0.6f, 1});
   Label(w, over, "gameOverTitle", {540, 1450}, "GAME OVER", 120);
+  Label(w, over, "gameOverCheeseCaption", {540, 1280}, "CHEESE <sprite name=\"CheeseCurrency\">", 64);
   points.gameOverTotalCheese = Label(w, over, "gameOverTotalCheese", {540, 1150}, "0", 110).GetComponent<TextLabel>();
   SceneObject& back = Button(w, over, "backToMainMenuButton", {540, 500}, kWide, "MENU", "GameManager.BackToMainMenu()",
                              call(&GameManager::BackToMainMenu));

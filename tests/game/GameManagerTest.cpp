@@ -149,6 +149,30 @@ TEST_F(GameManagerTest, LevelCompletionSavesTheNextLevelAfterThreeSecondsAndEnds
   EXPECT_FALSE(PowerupManager::shieldActive);
 }
 
+TEST_F(GameManagerTest, LosingFocusPausesARunInPlayOnlyAndOpensItsSettings) {
+  world->SetFocus(false);  // on the main menu: nothing to pause
+  EXPECT_FALSE(Shown("gamePlaySettingsScreen"));
+  EXPECT_EQ(TimeScale(), 1.f);
+
+  Press("startButton");
+  world->SetFocus(false);  // the countdown has the run's screen switched off
+  EXPECT_FALSE(Shown("gamePlaySettingsScreen"));
+
+  Seconds(2.0);
+  HoldChefStill();
+  world->SetFocus(false);
+  EXPECT_TRUE(Shown("gamePlaySettingsScreen"));
+  EXPECT_EQ(TimeScale(), 0.f);
+  world->SetFocus(true);  // coming back leaves the run paused for the player to resume
+  EXPECT_TRUE(Shown("gamePlaySettingsScreen"));
+
+  Press("gamePlaySettingsCloseButton");
+  EXPECT_EQ(TimeScale(), 1.f);
+  gm().ShowObstacleReviveOption();
+  world->SetFocus(false);  // an offer already pauses the run
+  EXPECT_FALSE(Shown("gamePlaySettingsScreen"));
+}
+
 TEST_F(GameManagerTest, ExitingARunCreditsItsCheeseAndBackToMenuReloadsWithCountersKept) {
   StartRun();
   Press("gamePlaySettingsButton");

@@ -1,0 +1,236 @@
+#include "DesktopGame.h"
+
+#include "DesktopInput.h"
+#include "FramePacer.h"
+#include "MixerAudio.h"
+#include "PointerFeed.h"
+#include "SceneDrawer.h"
+#include "Screenshots.h"
+#include "SpriteTextures.h"
+#include "TextPainter.h"
+
+#include "Autopilot.h"
+#include "ScriptRunner.h"
+#include "SimScript.h"
+#include "TraceWriter.h"
+
+#include "persist/SaveDataJson.h"
+#include "persist/SaveSystem.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/engine/HeadlessDriver.h"
+#include "platform/engine/World.h"
+#include "platform/log/Log.h"
+#include "platform/storage/DataDir.h"
+#include "scene/GameScene.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+namespace bv::desktop {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+// SDL, its audio and SDL2_ttf for the length of a run.
+class SdlRuntime {
+ public:
+  SdlRuntime() {
+    SDL_SetHint(SDL_HINT_APP_NAME, "Brimvale");
+    // A tap on a touch screen is the finger, not also a made-up mouse click.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // The click that brings the window to the front also presses what it lands on.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    ok_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (!ok_) {
+      error_ = std::string("cannot start SDL's video: ") + SDL_GetError();
+      return;
+    }
+    audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!audio_) log::Info(std::string("no sound: ") + SDL_GetError());
+    ttf_ = TTF_Init() == 0;
+    if (!ttf_) {
+      ok_ = false;
+      error_ = std::string("cannot start SDL2_ttf: ") + TTF_GetError();
+    }
+  }
+  ~SdlRuntime() {
+    if (ttf_) TTF_Quit();
+    SDL_Quit();
+  }
+  bool ok() const { return ok_; }
+  bool audio() const { return audio_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  bool ok_ = false, audio_ = false, ttf_ = false;
+  std::string error_;
+};
+
+// The window's events between frames: the finger, focus, F11 and F12, closing.
+class EventPump {
+ public:
+  EventPump(GameWindow& window, World& world, Screenshots& shots) : window_(window), world_(world), shots_(shots) {}
+
+  // Handles the pending events; with `steer` the mouse and touches move the world's finger.
+  void Pump(bool steer) {
+    SDL_Event e;
+    const DesktopInput::Geometry geometry = window_.geometry();
+    while (SDL_PollEvent(&e)) {
+      DesktopInput::Requests r;
+      input_.Handle(e, geometry, steer, r);
+      if (r.quit) quit_ = true;
+      if (r.focus) world_.SetFocus(*r.focus);
+      if (r.toggleFullscreen) window_.ToggleFullscreen();
+      if (r.screenshot) {
+        std::string error;
+        if (auto path = shots_.TakePlayerShot(storage::PersistentDataPath(), &error))
+          log::Info("screenshot saved to " + *path);
+        else
+          log::Info("no screenshot: " + error);
+      }
+    }
+  }
+  bool quit() const { return quit_; }
+  PointerFeed& feed() { return feed_; }
+
+ private:
+  GameWindow& window_;
+  World& world_;
+  Screenshots& shots_;
+  PointerFeed feed_;
+  DesktopInput input_{feed_};
+  bool quit_ = false;
+};
+
+int PlayByHand(World& world, EventPump& events, const GameWindow& window) {
+  FramePacer pacer;
+  while (true) {
+    events.Pump(true);
+    if (events.quit()) return 0;
+    events.feed().BeginFrame(world.pointer());
+    // Real time, bounded so a stall (a dragged window) does not jump the game.
+    world.Frame(static_cast<float>(std::clamp(pacer.Lap(kFrameSeconds), 0.0, 0.25)));
+    PointerFeed::EndFrame(world.pointer());
+    const int fps = world.time().targetFrameRate > 0 ? world.time().targetFrameRate : 60;
+    // With vsync the present already waits; pace a hair short so the two never fight.
+    pacer.Wait((window.vsync() ? 0.97 : 1.0) / fps);
+  }
+}
+
+int PlayScript(World& world, EventPump& events, Screenshots& shots, const std::vector<app::SimCommand>& commands,
+               const PlayOptions& options) {
+  HeadlessDriver driver(world, {.frameSeconds = static_cast<float>(kFrameSeconds), .seed = std::nullopt});
+  app::Autopilot autopilot(driver);
+  bool autopilotOn = false;
+  FramePacer pacer;
+  const std::string shotDir = options.screenshotDir.empty() ? storage::PersistentDataPath() : options.screenshotDir;
+
+  app::ScriptHooks hooks;
+  hooks.beforeFrame = [&] {
+    events.Pump(false);  // the script holds the finger; the mouse is left out
+    if (!options.unpaced) pacer.Wait(kFrameSeconds);
+    if (autopilotOn) autopilot.BeforeFrame();
+  };
+  hooks.autopilot = [&](bool on) {
+    if (!on) autopilot.Release();
+    autopilotOn = on;
+  };
+  hooks.stop = [&] { return events.quit(); };
+  hooks.screenshot = [&](const std::string& name, std::string* error) {
+    const std::string path = (std::filesystem::path(shotDir) / (name + ".png")).string();
+    if (!shots.Save(path, error)) return false;
+    log::Info("screenshot " + name + " saved to " + path);
+    return true;
+  };
+  return app::RunScript(driver, commands, hooks);
+}
+
+}  // namespace
+
+int RunDesktopGame(const PlayOptions& options) {
+  std::optional<std::vector<app::SimCommand>> commands;
+  if (!options.script.empty()) {
+    std::ifstream file(options.script);
+    if (!file) {
+      std::cerr << "brimvale play: cannot open the script " << options.script << "\n";
+      return 2;
+    }
+    std::string error;
+    commands = app::ParseSimScript(file, &error);
+    if (!commands) {
+      std::cerr << "brimvale play: " << options.script << ": " << error << "\n";
+      return 2;
+    }
+  }
+  std::ofstream traceFile;
+  if (!options.trace.empty()) {
+    traceFile.open(options.trace, std::ios::trunc);
+    if (!traceFile) {
+      std::cerr << "brimvale play: cannot write the trace " << options.trace << "\n";
+      return 2;
+    }
+  }
+  // Started from a desktop menu, standard error goes nowhere; the log file stays behind. The
+  // previous session's is kept as brimvale.log.1, so the file never grows without bound.
+  const std::string logPath = storage::PersistentDataPath() + "/brimvale.log";
+  std::error_code ec;
+  std::filesystem::rename(logPath, logPath + ".1", ec);
+  std::string logError;
+  if (!log::SetLogFile(logPath, &logError)) log::Info("no log file: " + logError);
+
+  int status = 1;
+  {
+    SdlRuntime sdl;
+    if (!sdl.ok()) {
+      std::cerr << "brimvale: " << sdl.error() << "\n";
+      return 1;
+    }
+    std::string error;
+    std::unique_ptr<GameWindow> window = GameWindow::Open(options.window, &error);
+    if (!window) {
+      std::cerr << "brimvale: " << error << "\n";
+      return 1;
+    }
+    SpriteTextures sprites(window->renderer());
+    std::unique_ptr<TextPainter> text = TextPainter::Open(window->renderer(), sprites, &error);
+    if (!text) {
+      std::cerr << "brimvale: " << error << "\n";
+      return 1;
+    }
+    SceneDrawer drawer(window->renderer(), sprites, text.get());
+
+    std::unique_ptr<MixerAudio> audio;
+    if (sdl.audio()) {
+      audio = MixerAudio::Open({}, &error);
+      if (!audio) log::Info("no sound: " + error);
+    }
+    if (audio) AudioBackend::Install(audio.get());
+
+    {
+      World world;
+      std::unique_ptr<app::TraceWriter> trace;
+      if (traceFile.is_open()) trace = std::make_unique<app::TraceWriter>(world, traceFile);
+      world.SetSceneRecipe(BuildGameScene);
+      world.SetDrawer(&drawer);
+      world.LoadSceneNow();
+      Screenshots shots(window->renderer(), [&] { drawer.Render(world); });
+      EventPump events(*window, world, shots);
+      status = commands ? PlayScript(world, events, shots, *commands, options) : PlayByHand(world, events, *window);
+      if (trace) trace->Write({{"save", SaveDataToJson(SaveSystem::Load())}});
+      world.SetDrawer(nullptr);
+    }  // the world's sounds are forgotten while the mixer is still there
+    AudioBackend::Install(nullptr);
+  }
+  log::SetLogFile("");
+  return status;
+}
+
+}  // namespace bv::desktop

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "DesktopInput.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace bv::desktop {
+
+// The portrait game window and its renderer. SDL's video subsystem must be initialised.
+class GameWindow {
+ public:
+  struct Def {
+    int width = 540, height = 960;  // window points; shrunk to the screen when it is smaller
+    bool fullscreen = false;
+    // The software renderer: forced on SDL's offscreen video driver (no display), asked for by
+    // --software, and the fallback when no accelerated renderer can be made.
+    bool software = false;
+    bool vsync = true;
+  };
+
+  static std::unique_ptr<GameWindow> Open(const Def& def, std::string* error);
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  bool software() const { return software_; }
+  bool vsync() const { return vsync_; }
+  // Window points and renderer output pixels now.
+  DesktopInput::Geometry geometry() const;
+  void ToggleFullscreen();
+
+ private:
+  GameWindow() = default;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  bool software_ = false;
+  bool vsync_ = false;
+};
+
+}  // namespace bv::desktop

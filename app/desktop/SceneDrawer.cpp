@@ -1,0 +1,177 @@
+#include "SceneDrawer.h"
+
+#include "ChefArt.h"
+#include "ProceduralArt.h"
+#include "SpriteTextures.h"
+#include "TextPainter.h"
+
+#include "platform/engine/SceneObject.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace bv::desktop {
+namespace {
+
+// The bars around the 9:16 view: the dark wood of a kitchen counter.
+constexpr SDL_Color kLetterbox{42, 26, 16, 255};
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+void Tint(const SpriteTextures::Painted& p, const Color& c) {
+  SDL_SetTextureColorMod(p.texture, Byte(c.r), Byte(c.g), Byte(c.b));
+  SDL_SetTextureAlphaMod(p.texture, Byte(c.a));
+  SDL_SetTextureBlendMode(p.texture, p.opaque && c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
+// A box of `w` × `h` centred at `at`; when the texture is within a pixel of that size, exactly
+// the texture's size, so it is copied without scaling.
+SDL_FRect Place(Vec2 at, float w, float h, const SpriteTextures::Painted& p) {
+  if (std::fabs(static_cast<float>(p.width) - w) < 1 && std::fabs(static_cast<float>(p.height) - h) < 1) {
+    w = static_cast<float>(p.width);
+    h = static_cast<float>(p.height);
+    return {std::round(at.x - w / 2), std::round(at.y - h / 2), w, h};
+  }
+  return {at.x - w / 2, at.y - h / 2, w, h};
+}
+
+SDL_RendererFlip FlipOf(float scaleX, float scaleY, bool flipX) {
+  int flip = SDL_FLIP_NONE;
+  if ((scaleX < 0) != flipX) flip |= SDL_FLIP_HORIZONTAL;
+  if (scaleY < 0) flip |= SDL_FLIP_VERTICAL;
+  return static_cast<SDL_RendererFlip>(flip);
+}
+
+// Screen angle for SDL (degrees clockwise) from a y-up rotation about z (counterclockwise).
+double AngleOf(const SceneObject& o) {
+  const float z = o.eulerAngles().z;
+  return z == 0 ? 0.0 : -static_cast<double>(z);
+}
+
+const UiImage* Backdrop(const SceneObject& root) {
+  const UiImage* image = root.GetComponent<UiImage>();
+  return image && ProceduralArt::IsBackdrop(image->sprite) ? image : nullptr;
+}
+
+}  // namespace
+
+SceneDrawer::SceneDrawer(SDL_Renderer* renderer, SpriteTextures& sprites, TextPainter* text)
+    : renderer_(renderer), sprites_(sprites), text_(text) {}
+
+void SceneDrawer::Draw(World& world) {
+  Render(world);
+  if (present_) SDL_RenderPresent(renderer_);
+  sprites_.EndFrame();
+  if (text_) text_->EndFrame();
+}
+
+void SceneDrawer::Render(World& world) {
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  viewport_ = Viewport::Fit(ow, oh);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, 255);
+  SDL_RenderClear(renderer_);
+
+  const SDL_Rect view{static_cast<int>(std::lround(viewport_.x())), static_cast<int>(std::lround(viewport_.y())),
+                      static_cast<int>(std::lround(viewport_.width())), static_cast<int>(std::lround(viewport_.height()))};
+  SDL_RenderSetClipRect(renderer_, &view);
+  const Camera* camera = world.FindComponent<Camera>();
+  const Color background = camera ? camera->background : Color{0, 0, 0, 1};
+  SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b), 255);
+  SDL_RenderFillRect(renderer_, &view);
+
+  std::vector<const SceneObject*> roots;
+  for (const auto& o : world.objects())
+    if (!o->parent() && o->activeSelf() && !o->destroyPending()) roots.push_back(o.get());
+
+  for (const SceneObject* root : roots)
+    if (root->GetComponent<UiRect>() && Backdrop(*root)) DrawUi(*root);
+
+  spritesDrawn_ = 0;
+  if (camera) {
+    const Vec2 c = camera->object().position().xy();
+    const float halfH = camera->viewHeight() / 2;
+    const float halfW = halfH * kUiReferenceSize.x / kUiReferenceSize.y;
+    viewLeft_ = c.x - halfW, viewRight_ = c.x + halfW, viewBottom_ = c.y - halfH, viewTop_ = c.y + halfH;
+    queue_.clear();
+    for (const SceneObject* root : roots)
+      if (!root->GetComponent<UiRect>()) CollectSprites(*root);
+    std::stable_sort(queue_.begin(), queue_.end(), [](const WorldSprite& a, const WorldSprite& b) {
+      return a.renderer->sortingOrder < b.renderer->sortingOrder;
+    });
+    for (const WorldSprite& s : queue_) DrawSprite(s, *camera);
+  }
+
+  for (const SceneObject* root : roots)
+    if (root->GetComponent<UiRect>() && !Backdrop(*root)) DrawUi(*root);
+}
+
+void SceneDrawer::CollectSprites(const SceneObject& o) {
+  if (const auto* r = o.GetComponent<SpriteRenderer>(); r && r->visible && !r->sprite.empty()) {
+    // Cull by a circle round the sprite that holds it at any rotation.
+    const Vec3 p = o.position();
+    const Vec3 s = o.lossyScale();
+    const float radius = 0.5f * std::hypot(r->size.x * s.x, r->size.y * s.y);
+    if (p.x + radius >= viewLeft_ && p.x - radius <= viewRight_ && p.y + radius >= viewBottom_ &&
+        p.y - radius <= viewTop_)
+      queue_.push_back({r, &o});
+  }
+  for (const SceneObject* child : o.children())
+    if (child->activeSelf() && !child->destroyPending()) CollectSprites(*child);
+}
+
+void SceneDrawer::DrawSprite(const WorldSprite& s, const Camera& camera) {
+  const SceneObject& o = *s.object;
+  const SpriteRenderer& r = *s.renderer;
+  const Vec3 scale = o.lossyScale();
+  const float ppu = viewport_.height() / camera.viewHeight();
+  const float w = r.size.x * std::fabs(scale.x) * ppu, h = r.size.y * std::fabs(scale.y) * ppu;
+  ArtLook look;
+  if (ProceduralArt::HasLooks(r.sprite))
+    if (const auto* anim = o.GetComponent<Animator>())
+      look = {anim->GetInteger("Skin"), ChefArt::PoseFromState(anim->state())};
+  const SpriteTextures::Painted p = sprites_.Get(r.sprite, look, w, h);
+  if (!p.texture) return;
+  const Vec2 at = viewport_.ToOutput(camera.WorldToScreen(o.position().xy(), kUiReferenceSize));
+  const SDL_FRect dst = Place(at, w, h, p);
+  Tint(p, r.color);
+  SDL_RenderCopyExF(renderer_, p.texture, nullptr, &dst, AngleOf(o), nullptr, FlipOf(scale.x, scale.y, r.flipX));
+  ++spritesDrawn_;
+}
+
+void SceneDrawer::DrawUi(const SceneObject& o) {
+  if (const auto* rect = o.GetComponent<UiRect>()) {
+    const Vec3 scale = o.lossyScale();
+    const float w = rect->size.x * std::fabs(scale.x) * viewport_.scale();
+    const float h = rect->size.y * std::fabs(scale.y) * viewport_.scale();
+    const Vec2 at = viewport_.ToOutput(rect->center());
+    const SDL_FRect box{at.x - w / 2, at.y - h / 2, w, h};
+    if (const auto* image = o.GetComponent<UiImage>(); image && !image->sprite.empty() && image->color.a > 0) {
+      if (const SpriteTextures::Painted p = sprites_.Get(image->sprite, {}, w, h); p.texture) {
+        const SDL_FRect dst = Place(at, w, h, p);
+        Tint(p, image->color);
+        SDL_RenderCopyExF(renderer_, p.texture, nullptr, &dst, AngleOf(o), nullptr, FlipOf(scale.x, scale.y, false));
+      }
+    }
+    if (const auto* label = o.GetComponent<TextLabel>(); label && text_ && !label->text().empty()) {
+      // Long and many-line texts read better in the regular weight.
+      const bool bold = label->text().find('\n') == std::string::npos;
+      text_->Draw(label->runs(), box,
+                  {.pixelSize = label->fontSize * std::fabs(scale.y) * viewport_.scale(), .color = label->color(), .bold = bold});
+    }
+  }
+  for (const SceneObject* child : o.children())
+    if (child->activeSelf() && !child->destroyPending()) DrawUi(*child);
+}
+
+}  // namespace bv::desktop

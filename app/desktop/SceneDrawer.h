@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Viewport.h"
+
+#include "platform/engine/World.h"
+
+#include <vector>
+
+struct SDL_Renderer;
+
+namespace bv {
+class Camera;
+class SceneObject;
+class SpriteRenderer;
+}  // namespace bv
+
+namespace bv::desktop {
+
+class SpriteTextures;
+class TextPainter;
+
+// Draws a frame of the world into an SDL renderer, the desktop's FrameDrawer:
+//  1. the letterbox bars, and the 9:16 view in the camera's background colour;
+//  2. screens whose picture is a backdrop (the kitchen wall), behind the world;
+//  3. the world's sprites through the orthographic camera (10 units tall), by sorting order;
+//  4. every other UI screen over it, depth first in creation order, as touches are routed.
+// Only active objects and visible renderers are drawn; sprites outside the view are skipped.
+class SceneDrawer : public FrameDrawer {
+ public:
+  SceneDrawer(SDL_Renderer* renderer, SpriteTextures& sprites, TextPainter* text);
+
+  // Renders and presents (the World calls this at the drawing step of each frame).
+  void Draw(World& world) override;
+  // Renders without presenting, so the picture can be read back (screenshots).
+  void Render(World& world);
+
+  // The viewport of the last render, in output pixels.
+  const Viewport& viewport() const { return viewport_; }
+  // Sprites drawn in the last render.
+  int spritesDrawn() const { return spritesDrawn_; }
+  // Leaves out presenting (benchmarks measure the drawing alone).
+  void SetPresent(bool present) { present_ = present; }
+
+ private:
+  struct WorldSprite {
+    const SpriteRenderer* renderer;
+    const SceneObject* object;
+  };
+  void CollectSprites(const SceneObject& o);
+  void DrawSprite(const WorldSprite& s, const Camera& camera);
+  void DrawUi(const SceneObject& o);
+
+  SDL_Renderer* renderer_;
+  SpriteTextures& sprites_;
+  TextPainter* text_;
+  Viewport viewport_;
+  std::vector<WorldSprite> queue_;
+  int spritesDrawn_ = 0;
+  bool present_ = true;
+  // The camera's view in world units, for culling.
+  float viewLeft_ = 0, viewRight_ = 0, viewBottom_ = 0, viewTop_ = 0;
+};
+
+}  // namespace bv::desktop

@@ -1,0 +1,284 @@
+#include "TextPainter.h"
+
+#include "FontFiles.h"
+#include "ProceduralArt.h"
+#include "SpriteTextures.h"
+
+#include "platform/log/Log.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace bv::desktop {
+namespace {
+
+constexpr float kIconHeight = 1.1f;   // of the font size
+constexpr float kFitWidth = 0.94f;    // of the box
+constexpr float kOutline = 0.07f;     // of the font size
+constexpr long kKeepFrames = 600;
+
+bool ReadAll(const std::string& path, std::vector<unsigned char>& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !out.empty();
+}
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+SDL_Texture* ToTexture(SDL_Renderer* r, SDL_Surface* s) {
+  if (!s) return nullptr;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+  SDL_FreeSurface(s);
+  if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return t;
+}
+
+}  // namespace
+
+std::unique_ptr<TextPainter> TextPainter::Open(SDL_Renderer* renderer, SpriteTextures& icons, std::string* error) {
+  auto files = FontFiles::Find(error);
+  if (!files) return nullptr;
+  std::unique_ptr<TextPainter> painter(new TextPainter(renderer, icons));
+  if (!ReadAll(files->regular, painter->regularBytes_) || !ReadAll(files->bold, painter->boldBytes_)) {
+    if (error) *error = "cannot read the font files " + files->regular + " and " + files->bold;
+    return nullptr;
+  }
+  if (!painter->Font(true, 32, 0)) {
+    if (error) *error = std::string("cannot open the font ") + files->bold + ": " + TTF_GetError();
+    return nullptr;
+  }
+  return painter;
+}
+
+TextPainter::~TextPainter() {
+  for (auto& [key, r] : cache_) {
+    SDL_DestroyTexture(r.fill);
+    SDL_DestroyTexture(r.outline);
+  }
+  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+}
+
+TTF_Font* TextPainter::Font(bool bold, int size, int outline) {
+  auto key = std::make_tuple(bold, size, outline);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  const auto& bytes = bold ? boldBytes_ : regularBytes_;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+  if (font) {
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    if (outline > 0) TTF_SetFontOutline(font, outline);
+  }
+  fonts_[key] = font;
+  return font;
+}
+
+const TextPainter::Rendered* TextPainter::Render(const std::string& text, bool bold, int size) {
+  std::string key = std::to_string(size) + (bold ? "b:" : "r:") + text;
+  if (auto it = cache_.find(key); it != cache_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
+  Rendered r;
+  r.outlinePx = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * kOutline)));
+  const SDL_Color white{255, 255, 255, 255};
+  TTF_Font* fill = Font(bold, size, 0);
+  TTF_Font* outline = Font(bold, size, r.outlinePx);
+  if (!fill || !outline) return nullptr;
+  r.fill = ToTexture(renderer_, TTF_RenderUTF8_Blended(fill, text.c_str(), white));
+  r.outline = ToTexture(renderer_, TTF_RenderUTF8_Blended(outline, text.c_str(), white));
+  if (!r.fill) {
+    log::Error("cannot draw the text \"" + text + "\": " + TTF_GetError());
+    SDL_DestroyTexture(r.outline);
+    return nullptr;
+  }
+  SDL_QueryTexture(r.fill, nullptr, nullptr, &r.w, &r.h);
+  if (r.outline) SDL_QueryTexture(r.outline, nullptr, nullptr, &r.ow, &r.oh);
+  r.lastUsed = frame_;
+  return &(cache_[key] = r);
+}
+
+float TextPainter::Width(const Line& line, bool bold, int size, float factor, float iconHeight) {
+  float w = 0;
+  for (const Piece& p : line) {
+    if (p.icon) {
+      w += iconHeight * ProceduralArt::IconAspect(p.text);
+    } else {
+      int tw = 0;
+      if (TTF_Font* f = Font(bold, size, 0)) TTF_SizeUTF8(f, p.text.c_str(), &tw, nullptr);
+      w += static_cast<float>(tw) * factor;
+    }
+  }
+  return w;
+}
+
+namespace {
+
+// Words with the spaces after them; spaces that open a run are a word of their own.
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t j = i;
+    while (j < text.size() && text[j] != ' ') ++j;
+    while (j < text.size() && text[j] == ' ') ++j;
+    words.push_back(text.substr(i, j - i));
+    i = j;
+  }
+  return words;
+}
+
+bool Blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+}  // namespace
+
+const TextPainter::Layout& TextPainter::LayoutOf(const std::vector<TextLabel::Run>& runs, float maxWidth,
+                                                 const Style& style) {
+  std::string key = std::to_string(std::lround(style.pixelSize * 8)) + "/" + std::to_string(std::lround(maxWidth)) +
+                    (style.bold ? "b" : "r");
+  for (const TextLabel::Run& run : runs) key += (run.icon ? "\x01" : "\x02") + run.text;
+  if (auto it = layouts_.find(key); it != layouts_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second;
+  }
+
+  Layout layout;
+  layout.px = style.pixelSize;
+  layout.size = SpriteTextures::Bucket(layout.px);
+  const float factor = layout.px / static_cast<float>(layout.size);
+  const float iconHeight = layout.px * kIconHeight;
+  auto width = [&](const Piece& p) { return Width({p}, style.bold, layout.size, factor, iconHeight); };
+
+  // Explicit lines, as words and icons.
+  std::vector<Line> given(1);
+  for (const TextLabel::Run& run : runs) {
+    if (run.icon) {
+      given.back().push_back({true, run.text});
+      continue;
+    }
+    size_t from = 0;
+    while (from <= run.text.size()) {
+      const size_t nl = run.text.find('\n', from);
+      for (std::string& w : Words(run.text.substr(from, nl == std::string::npos ? std::string::npos : nl - from)))
+        given.back().push_back({false, std::move(w)});
+      if (nl == std::string::npos) break;
+      given.emplace_back();
+      from = nl + 1;
+    }
+  }
+  // Wrapped greedily at the box's width; a line's trailing spaces are dropped, its words rejoined.
+  for (const Line& words : given) {
+    Line line;
+    float used = 0;
+    auto finish = [&] {
+      while (!line.empty() && !line.back().icon && Blank(line.back().text)) line.pop_back();
+      if (!line.empty() && !line.back().icon) line.back().text.erase(line.back().text.find_last_not_of(' ') + 1);
+      Line joined;
+      for (Piece& p : line) {
+        if (!p.icon && !joined.empty() && !joined.back().icon)
+          joined.back().text += p.text;
+        else
+          joined.push_back(std::move(p));
+      }
+      layout.lines.push_back(std::move(joined));
+      line.clear();
+      used = 0;
+    };
+    for (const Piece& word : words) {
+      const float w = width(word);
+      if (!line.empty() && used + w > maxWidth) {
+        finish();
+        if (!word.icon && Blank(word.text)) continue;
+      }
+      line.push_back(word);
+      used += w;
+    }
+    finish();
+  }
+  float widest = 0;
+  for (const Line& l : layout.lines) widest = std::max(widest, Width(l, style.bold, layout.size, factor, iconHeight));
+  if (widest > maxWidth && widest > 0) {  // a single word wider than the box
+    layout.px *= maxWidth / widest;
+    layout.size = SpriteTextures::Bucket(layout.px);
+  }
+  const float f = layout.px / static_cast<float>(layout.size);
+  for (const Line& l : layout.lines) layout.widths.push_back(Width(l, style.bold, layout.size, f, layout.px * kIconHeight));
+  layout.lastUsed = frame_;
+  return layouts_[key] = std::move(layout);
+}
+
+void TextPainter::Draw(const std::vector<TextLabel::Run>& runs, const SDL_FRect& box, const Style& style) {
+  if (style.pixelSize < 2 || style.color.a <= 0) return;
+  const Layout& layout = LayoutOf(runs, box.w * kFitWidth, style);
+  if (layout.px < 2) return;
+  const float factor = layout.px / static_cast<float>(layout.size);
+  TTF_Font* font = Font(style.bold, layout.size, 0);
+  if (!font) return;
+  const float lineHeight = static_cast<float>(TTF_FontLineSkip(font)) * factor;
+  const float textHeight = static_cast<float>(TTF_FontHeight(font)) * factor;
+  const float iconHeight = layout.px * kIconHeight;
+
+  const Color& c = style.color;
+  const bool darkText = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b < 0.45f;
+  const SDL_Color edge = darkText ? SDL_Color{255, 244, 220, 255} : SDL_Color{59, 36, 20, 255};
+  const Uint8 alpha = Byte(c.a);
+
+  float y = box.y + box.h / 2 - lineHeight * static_cast<float>(layout.lines.size()) / 2;
+  for (size_t i = 0; i < layout.lines.size(); ++i) {
+    float x = box.x + box.w / 2 - layout.widths[i] / 2;
+    const float middle = y + lineHeight / 2;
+    for (const Piece& p : layout.lines[i]) {
+      if (p.icon) {
+        const float w = iconHeight * ProceduralArt::IconAspect(p.text);
+        if (SDL_Texture* t = icons_.Get(p.text, {}, w, iconHeight).texture) {
+          SDL_FRect dst{x, middle - iconHeight / 2, w, iconHeight};
+          SDL_SetTextureAlphaMod(t, alpha);
+          SDL_SetTextureColorMod(t, 255, 255, 255);
+          SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+          SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+        }
+        x += w;
+        continue;
+      }
+      const Rendered* r = Render(p.text, style.bold, layout.size);
+      if (!r) continue;
+      const float top = middle - textHeight / 2;
+      if (r->outline) {
+        const float o = static_cast<float>(r->outlinePx) * factor;
+        SDL_FRect dst{x - o, top - o, static_cast<float>(r->ow) * factor, static_cast<float>(r->oh) * factor};
+        SDL_SetTextureColorMod(r->outline, edge.r, edge.g, edge.b);
+        SDL_SetTextureAlphaMod(r->outline, alpha);
+        SDL_RenderCopyF(renderer_, r->outline, nullptr, &dst);
+      }
+      SDL_FRect dst{x, top, static_cast<float>(r->w) * factor, static_cast<float>(r->h) * factor};
+      SDL_SetTextureColorMod(r->fill, Byte(c.r), Byte(c.g), Byte(c.b));
+      SDL_SetTextureAlphaMod(r->fill, alpha);
+      SDL_RenderCopyF(renderer_, r->fill, nullptr, &dst);
+      x += static_cast<float>(r->w) * factor;
+    }
+    y += lineHeight;
+  }
+}
+
+void TextPainter::EndFrame() {
+  ++frame_;
+  if (frame_ % 120 != 0) return;
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    if (frame_ - it->second.lastUsed > kKeepFrames) {
+      SDL_DestroyTexture(it->second.fill);
+      SDL_DestroyTexture(it->second.outline);
+      it = cache_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = layouts_.begin(); it != layouts_.end();)
+    it = frame_ - it->second.lastUsed > kKeepFrames ? layouts_.erase(it) : std::next(it);
+}
+
+}  // namespace bv::desktop

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/math/Color.h"
+#include "platform/ui/TextLabel.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_FRect;
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace bv::desktop {
+
+class SpriteTextures;
+
+// Draws label texts with SDL2_ttf in DejaVu Sans: centred lines (split at '\n', and wrapped at
+// spaces to the box's width), inline sprite runs as their painted icons, a contrasting outline so
+// a text reads on any panel; a word too wide for the box shrinks the whole text. Layouts and glyph
+// runs are cached like sprites.
+class TextPainter {
+ public:
+  // Finds and loads the fonts (TTF_Init must have run). Null with the reason in `error`.
+  static std::unique_ptr<TextPainter> Open(SDL_Renderer* renderer, SpriteTextures& icons, std::string* error);
+  ~TextPainter();
+  TextPainter(const TextPainter&) = delete;
+  TextPainter& operator=(const TextPainter&) = delete;
+
+  struct Style {
+    float pixelSize = 32;  // the font size in output pixels
+    Color color;
+    bool bold = true;
+  };
+  // Draws `runs` centred in `box` (output pixels).
+  void Draw(const std::vector<TextLabel::Run>& runs, const SDL_FRect& box, const Style& style);
+  // Call once per drawn frame.
+  void EndFrame();
+
+ private:
+  struct Piece {
+    bool icon;
+    std::string text;
+  };
+  using Line = std::vector<Piece>;
+  struct Layout {
+    float px = 0;  // the font size drawn, output pixels
+    int size = 0;  // the font size rendered (px rounded up to a cache step)
+    std::vector<Line> lines;
+    std::vector<float> widths;
+    long lastUsed = 0;
+  };
+  struct Rendered {
+    SDL_Texture* fill = nullptr;
+    SDL_Texture* outline = nullptr;
+    int w = 0, h = 0, ow = 0, oh = 0, outlinePx = 0;
+    long lastUsed = 0;
+  };
+  TextPainter(SDL_Renderer* renderer, SpriteTextures& icons) : renderer_(renderer), icons_(icons) {}
+  TTF_Font* Font(bool bold, int size, int outline);
+  const Rendered* Render(const std::string& text, bool bold, int size);
+  float Width(const Line& line, bool bold, int size, float factor, float iconHeight);
+  const Layout& LayoutOf(const std::vector<TextLabel::Run>& runs, float maxWidth, const Style& style);
+
+  SDL_Renderer* renderer_;
+  SpriteTextures& icons_;
+  std::vector<unsigned char> regularBytes_, boldBytes_;
+  std::map<std::tuple<bool, int, int>, TTF_Font*> fonts_;
+  std::unordered_map<std::string, Rendered> cache_;
+  std::unordered_map<std::string, Layout> layouts_;
+  long frame_ = 0;
+};
+
+}  // namespace bv::desktop

@@ -1,0 +1,144 @@
+// What drawing a frame costs beside the frame's logic and physics: a run at levels 1 and 200,
+// played by the autopilot at 60 frames a second, drawn by the desktop drawer with SDL's software
+// renderer into a 540 × 960 window on the offscreen video driver (no display needed). Each
+// iteration is one frame: the world's step (logic and physics, drawer detached), then the
+// drawing and present of that frame (the autopilot's steering between frames is left out).
+// Counters: the mean of each, and drawing over logic.
+#include "Autopilot.h"
+#include "GameWindow.h"
+#include "HeadlessPress.h"
+#include "SceneDrawer.h"
+#include "SpriteTextures.h"
+#include "TextPainter.h"
+
+#include "persist/SaveSystem.h"
+#include "platform/engine/HeadlessDriver.h"
+#include "platform/engine/StaticReset.h"
+#include "platform/engine/World.h"
+#include "platform/log/Log.h"
+#include "platform/storage/DataDir.h"
+#include "scene/GameScene.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+using namespace bv;
+using Clock = std::chrono::steady_clock;
+
+constexpr float kFrame = 1.f / 60.f;
+
+void UseLevel(int level) {
+  static const std::string dir = (std::filesystem::temp_directory_path() / "brimvale-draw-bench").string();
+  std::filesystem::remove_all(dir);
+  storage::SetPersistentDataPath(dir);
+  SaveData record;
+  record.currentLevel = level;
+  record.firstGameLaunch = false;
+  SaveSystem::Save(record);
+}
+
+// The window, the caches and the drawer, once for the process.
+struct Screen {
+  std::unique_ptr<desktop::GameWindow> window;
+  std::unique_ptr<desktop::SpriteTextures> sprites;
+  std::unique_ptr<desktop::TextPainter> text;
+  std::unique_ptr<desktop::SceneDrawer> drawer;
+  std::string error;
+
+  Screen() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
+      error = SDL_GetError();
+      return;
+    }
+    window = desktop::GameWindow::Open({.width = 540, .height = 960, .software = true, .vsync = false}, &error);
+    if (!window) return;
+    sprites = std::make_unique<desktop::SpriteTextures>(window->renderer());
+    text = desktop::TextPainter::Open(window->renderer(), *sprites, &error);
+    if (!text) return;
+    drawer = std::make_unique<desktop::SceneDrawer>(window->renderer(), *sprites, text.get());
+  }
+  static Screen& Get() {
+    static Screen screen;
+    return screen;
+  }
+};
+
+struct Run {
+  std::unique_ptr<World> world = std::make_unique<World>();
+  std::unique_ptr<HeadlessDriver> driver;
+  std::unique_ptr<app::Autopilot> pilot;
+
+  explicit Run(int level) {
+    StaticReset::RunAll();
+    UseLevel(level);
+    world->SetSceneRecipe(BuildGameScene);
+    world->LoadSceneNow();
+    driver = std::make_unique<HeadlessDriver>(*world, HeadlessDriver::Options{.frameSeconds = kFrame, .seed = 11});
+    pilot = std::make_unique<app::Autopilot>(*driver);
+    driver->Advance(2);
+    app::HeadlessPress(*driver, "startButton");
+    for (int i = 0; i < 150; ++i) {  // the countdown and the first bounces
+      Steer();
+      Step();
+    }
+  }
+  // The autopilot's finger: the player's part, measured with neither.
+  void Steer() { pilot->BeforeFrame(); }
+  // One frame of the world: logic and physics.
+  void Step() { driver->Advance(1); }
+  bool InPlay() const { return world->timeScale() > 0; }
+};
+
+void BM_Frame(benchmark::State& state) {
+  static bool quiet = (log::SetStderrEnabled(false), true);
+  (void)quiet;
+  Screen& screen = Screen::Get();
+  if (!screen.drawer) {
+    state.SkipWithError(("no offscreen window: " + screen.error).c_str());
+    return;
+  }
+  const int level = static_cast<int>(state.range(0));
+  auto run = std::make_unique<Run>(level);
+  screen.drawer->Draw(*run->world);  // paints this level's sprites into the caches
+  double logic = 0, draw = 0;
+  long frames = 0;
+  for (auto _ : state) {
+    if (!run->InPlay()) {
+      state.PauseTiming();
+      run = std::make_unique<Run>(level);
+      state.ResumeTiming();
+    }
+    state.PauseTiming();
+    run->Steer();
+    state.ResumeTiming();
+    const auto t0 = Clock::now();
+    run->Step();
+    const auto t1 = Clock::now();
+    screen.drawer->Draw(*run->world);
+    const auto t2 = Clock::now();
+    logic += std::chrono::duration<double, std::micro>(t1 - t0).count();
+    draw += std::chrono::duration<double, std::micro>(t2 - t1).count();
+    ++frames;
+  }
+  if (frames == 0) return;
+  state.counters["logic_us"] = logic / static_cast<double>(frames);
+  state.counters["draw_us"] = draw / static_cast<double>(frames);
+  state.counters["draw_per_logic"] = logic > 0 ? draw / logic : 0;
+  state.counters["sprites"] = screen.drawer->spritesDrawn();
+  state.counters["objects"] = static_cast<double>(run->world->objects().size());
+}
+
+BENCHMARK(BM_Frame)->Arg(1)->Arg(200)->Unit(benchmark::kMicrosecond)->MinTime(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

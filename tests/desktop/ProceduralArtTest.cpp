@@ -1,0 +1,88 @@
+#include "ProceduralArt.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace bv::desktop {
+namespace {
+
+struct Coverage {
+  float covered = 0;  // share of pixels at least half opaque
+  Rgba mean;          // mean colour of those pixels
+};
+
+Coverage Measure(const Canvas& c) {
+  Coverage out;
+  out.mean = {0, 0, 0, 1};
+  int n = 0;
+  for (int y = 0; y < c.height(); ++y)
+    for (int x = 0; x < c.width(); ++x) {
+      Rgba p = c.At(x, y);
+      if (p.a < 0.5f) continue;
+      ++n;
+      out.mean.r += p.r, out.mean.g += p.g, out.mean.b += p.b;
+    }
+  out.covered = static_cast<float>(n) / static_cast<float>(c.width() * c.height());
+  if (n) out.mean.r /= static_cast<float>(n), out.mean.g /= static_cast<float>(n), out.mean.b /= static_cast<float>(n);
+  return out;
+}
+
+float Distance(Rgba a, Rgba b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
+
+// Every sprite paints something visible at the shapes the game gives it: square, a wide deck, a
+// tall box, and small. (An icon keeps its own shape, so in a wide box it covers little of it.)
+TEST(DesktopProceduralArt, EverySpritePaintsAVisiblePictureAtEveryShape) {
+  const struct {
+    int w, h;
+  } shapes[] = {{96, 96}, {240, 32}, {40, 96}, {12, 12}};
+  for (const std::string& name : ProceduralArt::Names())
+    for (auto [w, h] : shapes) {
+      Canvas c(w, h);
+      ASSERT_TRUE(ProceduralArt::Paint(name, {}, c)) << name;
+      EXPECT_GT(Measure(c).covered, 0.01f) << name << " at " << w << "x" << h;
+    }
+}
+
+TEST(DesktopProceduralArt, AnUnknownNameGetsAPlainBoxAndSaysSo) {
+  Canvas c(40, 40);
+  EXPECT_FALSE(ProceduralArt::Paint("NoSuchSprite", {}, c));
+  EXPECT_FALSE(ProceduralArt::Knows("NoSuchSprite"));
+  EXPECT_GT(Measure(c).covered, 0.8f);  // grey, so the renderer's colour shows
+}
+
+// The five looks differ where they cover most (the jacket); the three poses differ in shape.
+TEST(DesktopProceduralArt, TheChefsLooksAndPosesAreTellableApart) {
+  std::vector<Coverage> looks;
+  for (int skin = 0; skin < ChefArt::kSkins; ++skin) {
+    Canvas c(120, 120);
+    ProceduralArt::Paint("Chef", {skin, ChefPose::Idle}, c);
+    looks.push_back(Measure(c));
+  }
+  for (int a = 0; a < ChefArt::kSkins; ++a)
+    for (int b = a + 1; b < ChefArt::kSkins; ++b)
+      EXPECT_GT(Distance(looks[a].mean, looks[b].mean), 0.06f) << "skins " << a << " and " << b;
+
+  auto paint = [](ChefPose pose) {
+    Canvas c(120, 120);
+    ProceduralArt::Paint("Chef", {0, pose}, c);
+    return c;
+  };
+  const Canvas idle = paint(ChefPose::Idle), jump = paint(ChefPose::Jump), fall = paint(ChefPose::Fall);
+  auto differing = [](const Canvas& a, const Canvas& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) n += std::fabs(a.At(x, y).a - b.At(x, y).a) > 0.5f;
+    return n;
+  };
+  EXPECT_GT(differing(idle, jump), 200);
+  EXPECT_GT(differing(idle, fall), 200);
+  EXPECT_GT(differing(jump, fall), 200);
+  EXPECT_EQ(ChefArt::PoseFromState("Jump"), ChefPose::Jump);
+  EXPECT_EQ(ChefArt::PoseFromState("Fall"), ChefPose::Fall);
+  EXPECT_EQ(ChefArt::PoseFromState(""), ChefPose::Idle);
+}
+
+}  // namespace
+}  // namespace bv::desktop
