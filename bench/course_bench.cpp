@@ -2,64 +2,30 @@
 // and one frame of a run (logic and physics, headless) at the same levels, with the bare Box2D
 // step of the very same bodies measured beside it. A frame with the moving decks held still shows
 // how much of a frame they take.
-#include "Autopilot.h"
-#include "HeadlessPress.h"
-#include "persist/SaveSystem.h"
-#include "platform/engine/HeadlessDriver.h"
+#include "ClimbingRun.h"
+
 #include "platform/engine/StaticReset.h"
 #include "platform/engine/World.h"
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "scene/GameScene.h"
-#include "platform/storage/DataDir.h"
 #include "progress/PowerupManager.h"
+#include "scene/GameScene.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <filesystem>
 #include <memory>
 
 namespace {
 
 using namespace bv;
+using bench::ClimbingRun;
+using bench::UseLevel;
 
 // One physics step per frame, so a frame compares one to one with a bare step.
 constexpr float kFrame = 0.02f;
 
-void UseLevel(int level) {
-  static const std::string dir = (std::filesystem::temp_directory_path() / "brimvale-course-bench").string();
-  std::filesystem::remove_all(dir);
-  storage::SetPersistentDataPath(dir);
-  SaveData record;
-  record.currentLevel = level;
-  SaveSystem::Save(record);
-}
-
-struct Run {
-  std::unique_ptr<World> world = std::make_unique<World>();
-  std::unique_ptr<HeadlessDriver> driver;
-  std::unique_ptr<app::Autopilot> pilot;
-
-  explicit Run(int level) {
-    StaticReset::RunAll();
-    UseLevel(level);
-    world->SetSceneRecipe(BuildGameScene);
-    world->LoadSceneNow();
-    driver = std::make_unique<HeadlessDriver>(*world, HeadlessDriver::Options{.frameSeconds = kFrame, .seed = 11});
-    pilot = std::make_unique<app::Autopilot>(*driver);
-    driver->Advance(2);
-    app::HeadlessPress(*driver, "startButton");
-    Frames(120);  // the countdown and the first bounces
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      pilot->BeforeFrame();
-      driver->Advance(1);
-    }
-  }
-  bool InPlay() const { return world->timeScale() > 0; }
-};
+ClimbingRun NewRun(int level) { return ClimbingRun(level, kFrame, 120); }
 
 void QuietLog() {
   static bool done = false;
@@ -91,20 +57,20 @@ void BM_SceneBuild(benchmark::State& state) {
 // The autopilot keeps the chef climbing; it is outside the game, so its own work is off the clock.
 void BM_RunFrame(benchmark::State& state) {
   QuietLog();
-  auto run = std::make_unique<Run>(static_cast<int>(state.range(0)));
+  auto run = std::make_unique<ClimbingRun>(NewRun(static_cast<int>(state.range(0))));
   for (auto _ : state) {
     state.PauseTiming();
-    if (!run->InPlay()) run = std::make_unique<Run>(static_cast<int>(state.range(0)));
-    run->pilot->BeforeFrame();
+    if (!run->InPlay()) run = std::make_unique<ClimbingRun>(NewRun(static_cast<int>(state.range(0))));
+    run->Steer();
     state.ResumeTiming();
-    run->driver->Advance(1);
+    run->Step();
   }
   state.counters["bodies"] = run->world->physics().box2d().GetBodyCount();
 }
 
 void BM_BarePhysicsStep(benchmark::State& state) {
   QuietLog();
-  Run run(static_cast<int>(state.range(0)));
+  ClimbingRun run = NewRun(static_cast<int>(state.range(0)));
   b2World& box2d = run.world->physics().box2d();
   for (auto _ : state) box2d.Step(kFrame, 8, 3);
   state.counters["bodies"] = box2d.GetBodyCount();
@@ -122,14 +88,14 @@ void BM_BarePhysicsStep(benchmark::State& state) {
 // decks, and the hazards and colliders riding on them, cost.
 void BM_RunFrameDecksHeld(benchmark::State& state) {
   QuietLog();
-  auto run = std::make_unique<Run>(static_cast<int>(state.range(0)));
+  auto run = std::make_unique<ClimbingRun>(NewRun(static_cast<int>(state.range(0))));
   for (auto _ : state) {
     state.PauseTiming();
-    if (!run->InPlay()) run = std::make_unique<Run>(static_cast<int>(state.range(0)));
+    if (!run->InPlay()) run = std::make_unique<ClimbingRun>(NewRun(static_cast<int>(state.range(0))));
     PowerupManager::wrenchActive = true;
-    run->pilot->BeforeFrame();
+    run->Steer();
     state.ResumeTiming();
-    run->driver->Advance(1);
+    run->Step();
   }
   PowerupManager::wrenchActive = false;
 }

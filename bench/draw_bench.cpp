@@ -4,20 +4,14 @@
 // iteration is one frame: the world's step (logic and physics, drawer detached), then the
 // drawing and present of that frame (the autopilot's steering between frames is left out).
 // Counters: the mean of each, and drawing over logic.
-#include "Autopilot.h"
+#include "ClimbingRun.h"
 #include "GameWindow.h"
-#include "HeadlessPress.h"
 #include "SceneDrawer.h"
 #include "SpriteTextures.h"
 #include "TextPainter.h"
 
-#include "persist/SaveSystem.h"
-#include "platform/engine/HeadlessDriver.h"
-#include "platform/engine/StaticReset.h"
 #include "platform/engine/World.h"
 #include "platform/log/Log.h"
-#include "platform/storage/DataDir.h"
-#include "scene/GameScene.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -25,25 +19,15 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 namespace {
 
 using namespace bv;
+using bench::ClimbingRun;
 using Clock = std::chrono::steady_clock;
 
 constexpr float kFrame = 1.f / 60.f;
-
-void UseLevel(int level) {
-  static const std::string dir = (std::filesystem::temp_directory_path() / "brimvale-draw-bench").string();
-  std::filesystem::remove_all(dir);
-  storage::SetPersistentDataPath(dir);
-  SaveData record;
-  record.currentLevel = level;
-  record.firstGameLaunch = false;
-  SaveSystem::Save(record);
-}
 
 // The window, the caches and the drawer, once for the process.
 struct Screen {
@@ -72,31 +56,7 @@ struct Screen {
   }
 };
 
-struct Run {
-  std::unique_ptr<World> world = std::make_unique<World>();
-  std::unique_ptr<HeadlessDriver> driver;
-  std::unique_ptr<app::Autopilot> pilot;
-
-  explicit Run(int level) {
-    StaticReset::RunAll();
-    UseLevel(level);
-    world->SetSceneRecipe(BuildGameScene);
-    world->LoadSceneNow();
-    driver = std::make_unique<HeadlessDriver>(*world, HeadlessDriver::Options{.frameSeconds = kFrame, .seed = 11});
-    pilot = std::make_unique<app::Autopilot>(*driver);
-    driver->Advance(2);
-    app::HeadlessPress(*driver, "startButton");
-    for (int i = 0; i < 150; ++i) {  // the countdown and the first bounces
-      Steer();
-      Step();
-    }
-  }
-  // The autopilot's finger: the player's part, measured with neither.
-  void Steer() { pilot->BeforeFrame(); }
-  // One frame of the world: logic and physics.
-  void Step() { driver->Advance(1); }
-  bool InPlay() const { return world->timeScale() > 0; }
-};
+ClimbingRun NewRun(int level) { return ClimbingRun(level, kFrame, 150); }
 
 void BM_Frame(benchmark::State& state) {
   static bool quiet = (log::SetStderrEnabled(false), true);
@@ -107,14 +67,14 @@ void BM_Frame(benchmark::State& state) {
     return;
   }
   const int level = static_cast<int>(state.range(0));
-  auto run = std::make_unique<Run>(level);
+  auto run = std::make_unique<ClimbingRun>(NewRun(level));
   screen.drawer->Draw(*run->world);  // paints this level's sprites into the caches
   double logic = 0, draw = 0;
   long frames = 0;
   for (auto _ : state) {
     if (!run->InPlay()) {
       state.PauseTiming();
-      run = std::make_unique<Run>(level);
+      run = std::make_unique<ClimbingRun>(NewRun(level));
       state.ResumeTiming();
     }
     state.PauseTiming();

@@ -29,6 +29,8 @@
 #include "progress/PowerupManager.h"
 #include "progress/SkinManager.h"
 
+#include "support/IsolatedTest.h"
+
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -69,24 +71,12 @@ class SpeedProbe : public Behaviour {
 inline constexpr const char* kPickupNames[3] = {"JetCheesePickup", "ShieldPickup", "WrenchPickup"};
 inline constexpr const char* kPickupTags[3] = {"JetCheese", "Shield", "Wrench"};
 
-class ChefScene : public ::testing::Test, public WorldObserver {
+class ChefScene : public IsolatedTest, public WorldObserver {
  protected:
-
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brimvale-chef-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    storage::SetPersistentDataPath(dir_);
-    sink_ = log::AddSink([this](log::Level level, std::string_view text) {
-      if (level == log::Level::Info) infoLines.emplace_back(text);
-    });
-  }
 
   void TearDown() override {
     Stop();
-    log::RemoveSink(sink_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    IsolatedTest::TearDown();
   }
 
   // Builds the scene from a fresh process state and runs its first frame. `beforeFirstFrame`
@@ -184,7 +174,7 @@ class ChefScene : public ::testing::Test, public WorldObserver {
   SceneObject* blockers = nullptr;
   Animator* animator = nullptr;
   std::vector<std::string> sounds;
-  std::vector<std::string> infoLines, infoLinesAtStart;
+  std::vector<std::string> infoLinesAtStart;
 
  private:
   SceneObject& Hidden(World& w, const char* name) {
@@ -305,8 +295,6 @@ class ChefScene : public ::testing::Test, public WorldObserver {
     world_.reset();
   }
 
-  std::string dir_;
-  int sink_ = 0;
   ChefSceneOptions options_;
   std::unique_ptr<World> world_;
   std::unique_ptr<HeadlessDriver> driver_;

@@ -21,6 +21,8 @@
 #include "progress/SkinManager.h"
 #include "progress/TextManager.h"
 
+#include "support/IsolatedTest.h"
+
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -35,26 +37,14 @@
 
 namespace bv::testing {
 
-class ProgressSceneTest : public ::testing::Test {
+class ProgressSceneTest : public IsolatedTest {
  protected:
   // Names of the objects that carry each slot state's button.
   static constexpr std::array<const char*, 4> kStates{"equipped", "owned", "buy", "locked"};
 
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brimvale-progress-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    storage::SetPersistentDataPath(dir_);
-    sink_ = log::AddSink([this](log::Level level, std::string_view text) {
-      if (level == log::Level::Info) infoLines.emplace_back(text);
-    });
-  }
-
   void TearDown() override {
     Stop();
-    log::RemoveSink(sink_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    IsolatedTest::TearDown();
   }
 
   // Saves `record`, builds the scene from a fresh process state and runs its first frame. May be
@@ -104,7 +94,6 @@ class ProgressSceneTest : public ::testing::Test {
   TextLabel *runCheese = nullptr, *runDistance = nullptr, *runLevel = nullptr, *runKeys = nullptr;
   TextLabel *gameOverCheese = nullptr, *levelCompleteLevel = nullptr;
   TextLabel *shopCheese = nullptr, *shopKeys = nullptr;
-  std::vector<std::string> infoLines;
 
  private:
   struct SoundLog : WorldObserver {
@@ -175,8 +164,6 @@ class ProgressSceneTest : public ::testing::Test {
     world_.reset();
   }
 
-  std::string dir_;
-  int sink_ = 0;
   SoundLog sounds_;  // outlives the world that reports to it
   std::unique_ptr<World> world_;
   std::unique_ptr<HeadlessDriver> driver_;
