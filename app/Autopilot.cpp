@@ -28,9 +28,7 @@ constexpr float kHazardClearance = kChefRadius + 0.2f;
 const char* const kDeclineButtons[] = {"dontCheeseJetButton", "dontShieldButton", "dontWrenchButton",
                                        "dontObstacleReviveButton", "dontFallingReviveButton"};
 
-struct Box {
-  float left, right, bottom, top;
-};
+using Box = Autopilot::Box;
 
 bool BoxOf(const SceneObject& o, Box& box) {
   const Collider* c = o.GetComponent<Collider>();
@@ -88,16 +86,16 @@ bool Autopilot::PressDeclineButton() {
   return false;
 }
 
-float Autopilot::LandingX(const SceneObject& platform, float chefX) const {
-  Box deck;
-  if (!BoxOf(platform, deck)) return std::numeric_limits<float>::quiet_NaN();
+std::vector<Box> Autopilot::HazardsOnTheWay(const Box& deck, float apex) const {
   std::vector<Box> hazards;
   for (SceneObject* o : driver_.world().FindAllWithTag("Obstacle")) {
     Box b;
-    if (BoxOf(*o, b) && b.bottom < deck.top + 2 * kChefRadius + 0.6f && b.top > deck.bottom &&
-        b.right > deck.left - 1 && b.left < deck.right + 1)
-      hazards.push_back(b);
+    if (BoxOf(*o, b) && b.bottom < apex + kChefRadius && b.top > deck.bottom) hazards.push_back(b);
   }
+  return hazards;
+}
+
+float Autopilot::LandingX(const Box& deck, const std::vector<Box>& hazards, float chefX) const {
   float best = std::numeric_limits<float>::quiet_NaN();
   const float margin = std::min(0.25f, (deck.right - deck.left) / 4);
   for (float x = deck.left + margin; x <= deck.right - margin + 1e-4f; x += 0.05f) {
@@ -125,11 +123,13 @@ void Autopilot::Steer(SceneObject& chef) {
   for (SceneObject* deckObject : decks) {
     Box deck;
     if (!BoxOf(*deckObject, deck)) continue;
-    // The chef must come down onto the deck from above it.
+    // The chef must come down onto the deck from above it, clear of every hazard it falls past on
+    // the way, those standing on the deck and those on decks it misses.
     if (deck.top > apex - kChefRadius - 0.15f || deck.top < p.y - 8) continue;
+    const std::vector<Box> hazards = HazardsOnTheWay(deck, apex);
     // Time until the chef comes down to the deck: y + v t - g t^2 / 2 = top.
     float fallTime = (v.y + std::sqrt(std::max(0.f, v.y * v.y + 2 * kGravity * (p.y - deck.top)))) / kGravity;
-    float x = LandingX(*deckObject, p.x);
+    float x = LandingX(deck, hazards, p.x);
     if (std::isnan(x) || std::fabs(x - p.x) > kMaxSpeed * std::max(fallTime, 0.05f) + 0.2f) continue;
     // A deck that slides: aim where it will be.
     auto last = lastDeckX_.find(deckObject);

@@ -3,6 +3,7 @@
 #include "platform/math/Vec.h"
 
 #include <unordered_map>
+#include <vector>
 
 namespace bv {
 class HeadlessDriver;
@@ -18,6 +19,11 @@ namespace bv::app {
 // run stalls. The game does not know it is there.
 class Autopilot {
  public:
+  // A collider's extent in world units.
+  struct Box {
+    float left, right, bottom, top;
+  };
+
   explicit Autopilot(HeadlessDriver& driver) : driver_(driver) {}
 
   // Call once before each frame while the autopilot is on.
@@ -28,7 +34,10 @@ class Autopilot {
  private:
   bool PressDeclineButton();
   void Steer(SceneObject& chef);
-  float LandingX(const SceneObject& platform, float chefX) const;
+  // The hazards a chef falling from `apex` onto `deck` passes.
+  std::vector<Box> HazardsOnTheWay(const Box& deck, float apex) const;
+  // The landing spot on `deck` nearest `chefX` that keeps clear of `hazards`; NaN if none.
+  float LandingX(const Box& deck, const std::vector<Box>& hazards, float chefX) const;
   void SetFinger(float velocity);
 
   HeadlessDriver& driver_;

@@ -45,16 +45,25 @@ void Deck(SceneObject& o, float width, const char* sprite) {
   Trigger(o, {width, DeckSizes::kThickness});
 }
 
-// Kitchen hazards: each knocked away by the shield, deadly otherwise.
+// Kitchen hazards: each knocked away by the shield, deadly otherwise. A spawner puts a hazard 0.65
+// above its deck's centre; the picture and the trigger hang down from there so the hazard stands
+// on the deck.
 std::vector<Template> ObstacleTemplates() {
-  const char* sprites[] = {"Knife", "Pot", "Flame", "RollingPin"};
+  struct Hazard {
+    const char* sprite;
+    Vec2 size;
+  };
+  const Hazard hazards[] = {{"Knife", {0.3f, 0.6f}}, {"Pot", {0.56f, 0.46f}}, {"Flame", {0.42f, 0.55f}},
+                            {"RollingPin", {0.3f, 0.62f}}};
+  constexpr float kStandsAt = -0.48f;  // the deck's top, from the hazard's origin
   std::vector<Template> out;
   for (int i = 0; i < 4; ++i) {
-    std::string sprite = sprites[i];
-    out.push_back(MakeTemplate("obstacles" + std::to_string(i), [sprite](SceneObject& root) {
+    const Hazard h = hazards[i];
+    out.push_back(MakeTemplate("obstacles" + std::to_string(i), [h](SceneObject& root) {
       root.SetTag("Obstacle");
-      root.AddComponent<SpriteRenderer>(sprite, Vec2{0.42f, 0.5f}, Color{}, 3);
-      Trigger(root, {kObstacleWidth, 0.4f});
+      SceneObject& look = Child(root, "look", {0, kStandsAt + h.size.y / 2, 0});
+      look.AddComponent<SpriteRenderer>(h.sprite, h.size, Color{}, 3);
+      Trigger(root, {kObstacleWidth, 0.4f}, {0, kStandsAt + 0.2f});
       root.AddComponent<ObstacleEngine>();
     }));
   }
