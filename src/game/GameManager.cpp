@@ -32,14 +32,6 @@ namespace {
 
 constexpr float kRevealDelay = 2.5f;
 
-void Play(Ref<SoundSource> SoundManager::*sound) {
-  if (SoundManager* bank = SoundManager::Bank()) PlaySound(bank->*sound);
-}
-
-void SetActive(const Ref<SceneObject>& o, bool active) {
-  if (auto* obj = o.get()) obj->SetActive(active);
-}
-
 bool IsActive(const Ref<SceneObject>& o) { return o && o->activeSelf(); }
 
 }  // namespace
@@ -88,28 +80,28 @@ void GameManager::StartGameButtonPressed() {
 
 void GameManager::Ready() {
   ScreenOn({ready});
-  Play(&SoundManager::readySetGoSound);
+  SoundManager::Play(&SoundManager::readySetGoSound);
   Invoke("Set", 0.7f);
 }
 
 void GameManager::Set() {
   ScreenOn({set});
   ScreenOff({ready});
-  Play(&SoundManager::readySetGoSound);
+  SoundManager::Play(&SoundManager::readySetGoSound);
   Invoke("Go", 0.7f);
 }
 
 void GameManager::Go() {
   ScreenOn({go});
   ScreenOff({set});
-  Play(&SoundManager::readySetGoSound);
+  SoundManager::Play(&SoundManager::readySetGoSound);
   Invoke("ReadySetGoFinished", 0.5f);
 }
 
 void GameManager::ReadySetGoFinished() {
   ScreenOff({go});
   RaycastOn({gamePlayScreen});
-  if (auto* chef = player ? player->GetComponent<PlayerEngine>() : nullptr) chef->StartGameUnfreezePlayerRigidbody();
+  if (auto* chef = ComponentOf<PlayerEngine>(player)) chef->StartGameUnfreezePlayerRigidbody();
 }
 
 void GameManager::ShowReviveOffer(const Ref<SceneObject>& screen, const Ref<SceneObject>& declineButton) {
@@ -119,7 +111,7 @@ void GameManager::ShowReviveOffer(const Ref<SceneObject>& screen, const Ref<Scen
       RaycastOff({gamePlayScreen});
       ScreenOn({screen});
       ActivateButtonWithDelay(declineButton);
-      Play(&SoundManager::deathSound);
+      SoundManager::Play(&SoundManager::deathSound);
     } else {
       GameOver();
     }
@@ -138,15 +130,15 @@ void GameManager::RevivePlayer() {
   ScreenOff({obstacleReviveScreen, fallingReviveScreen});
   SetActive(dontObstacleReviveButton, false);
   SetActive(dontFallingReviveButton, false);
-  if (auto* chef = player ? player->GetComponent<PlayerEngine>() : nullptr) chef->RevivePlayer();
-  Play(&SoundManager::revivedSound);
+  if (auto* chef = ComponentOf<PlayerEngine>(player)) chef->RevivePlayer();
+  SoundManager::Play(&SoundManager::revivedSound);
   playerDead = false;
 }
 
 void GameManager::LevelCompleteTransition() {
   ScreenOff({gamePlayScreen});
   Invoke("LevelComplete", 3.f);
-  Play(&SoundManager::levelWonSound);
+  SoundManager::Play(&SoundManager::levelWonSound);
 }
 
 void GameManager::LevelComplete() {
@@ -174,7 +166,7 @@ void GameManager::GameOver() {
 }
 
 void GameManager::ExitGame() {
-  Play(&SoundManager::clickSound);
+  SoundManager::Play(&SoundManager::clickSound);
   GameOver();
 }
 
@@ -224,19 +216,19 @@ void GameManager::RaycastViaStatus(bool status, const Screens& screens) { SetPoi
 void GameManager::ShowHideMenuSettingsScreen(bool status) {
   RaycastViaStatus(status, {mainMenuScreen});
   SetActive(menuSettingsScreen, status);
-  Play(&SoundManager::clickSound);
+  SoundManager::Play(&SoundManager::clickSound);
 }
 
 void GameManager::ShowHideMenuManualScreen(bool status) {
   RaycastViaStatus(status, {menuSettingsScreen});
   SetActive(menuManualScreen, status);
-  Play(&SoundManager::clickSound);
+  SoundManager::Play(&SoundManager::clickSound);
 }
 
 void GameManager::ShowHideShop(bool status) {
   SetActive(mainMenuScreen, !status);
   SetActive(shop, status);
-  Play(&SoundManager::clickSound);
+  SoundManager::Play(&SoundManager::clickSound);
   if (status) {
     if (auto* texts = TextManager::Instance()) texts->RefreshShop();
     if (auto* skins = SkinManager::Instance()) skins->RefreshSkinsInShop();
@@ -246,20 +238,20 @@ void GameManager::ShowHideShop(bool status) {
 void GameManager::ShowHideKeyInformationScreen(bool status) {
   RaycastViaStatus(status, {shop});
   SetActive(keyInformationScreen, status);
-  Play(&SoundManager::clickSound);
+  SoundManager::Play(&SoundManager::clickSound);
 }
 
 void GameManager::ShowHideErrorScreen(bool status) {
   SetActive(errorScreen, status);
   RaycastViaStatus(status, {shop});
-  Play(&SoundManager::clickSound);
+  SoundManager::Play(&SoundManager::clickSound);
 }
 
 void GameManager::ShowHideGamePlaySettingsScreen(bool status) {
   world().SetTimeScale(status ? 0.f : 1.f);
   RaycastViaStatus(status, {gamePlayScreen});
   SetActive(gamePlaySettingsScreen, status);
-  Play(&SoundManager::clickSound);
+  SoundManager::Play(&SoundManager::clickSound);
 }
 
 void GameManager::OnFocus(bool focused) {
@@ -274,7 +266,7 @@ void GameManager::ShowHideGameManualScreen(bool status) {
   if (!IsActive(gamePlaySettingsScreen)) world().SetTimeScale(status ? 0.f : 1.f);
   RaycastViaStatus(status, {gamePlaySettingsScreen});
   SetActive(gameManualScreen, status);
-  Play(&SoundManager::clickSound);
+  SoundManager::Play(&SoundManager::clickSound);
 }
 
 void GameManager::ShowHidePowerupOffer(bool status, const Ref<SceneObject>& screen,

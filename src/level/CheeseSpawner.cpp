@@ -19,7 +19,7 @@ void CheeseSpawner::SpawnCheese() {
   if (levelHeight == 0) levelHeight = PowerupManager::levelHeight;
 
   // Taken with GetComponent: the "GameManager" object may still be inactive.
-  if (PointSystem* points = gameManager ? gameManager->GetComponent<PointSystem>() : nullptr)
+  if (PointSystem* points = ComponentOf<PointSystem>(gameManager))
     points->FetchDuringHeightOnLevelStart(levelHeight);
   else
     log::Error("CheeseSpawner: gameManager carries no PointSystem, so the run's distance has no level height");

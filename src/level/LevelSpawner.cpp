@@ -24,7 +24,7 @@ void LevelSpawner::OnCreate() {
 
   // The "GameManager" object is still inactive here, so its point system has not been created;
   // its record readers only load the save file and work all the same.
-  PointSystem* points = gameManager ? gameManager->GetComponent<PointSystem>() : nullptr;
+  PointSystem* points = ComponentOf<PointSystem>(gameManager);
   if (!points) {
     log::Error("LevelSpawner: gameManager carries no PointSystem, so the level is unknown and no course is built; "
                "assign the \"GameManager\" object to gameManager");
@@ -105,7 +105,7 @@ void LevelSpawner::GenerateLevel(int platformAmount, int level) {
   else
     log::Error("LevelSpawner: WinPlatform is not assigned, so the course has no winning platform");
 
-  PowerupManager* powerups = powerupManager ? powerupManager->GetComponent<PowerupManager>() : nullptr;
+  PowerupManager* powerups = ComponentOf<PowerupManager>(powerupManager);
   if (powerups)
     powerups->RecieveWinningPlatformY(PlatformYPos);
   else

@@ -33,28 +33,15 @@ constexpr float kWinningJumpForce = 8;
 constexpr float kJetMinSpeed = 0.1f, kJetMaxSpeed = 6;
 constexpr float kScale = 0.6f;
 
-void Play(Ref<SoundSource> SoundManager::*sound) {
-  if (SoundManager* bank = SoundManager::Bank()) PlaySound(bank->*sound);
-}
-
-template <class T>
-T* On(const Ref<SceneObject>& object) {
-  return object ? object->GetComponent<T>() : nullptr;
-}
-
-void SetActive(const Ref<SceneObject>& object, bool active) {
-  if (SceneObject* o = object.get()) o->SetActive(active);
-}
-
 }  // namespace
 
 PlayerEngine::PlayerEngine() : Behaviour(kFrame | kPhysicsStep) {}
 
 void PlayerEngine::OnCreate() {
   rb = object().GetComponent<Body2D>();
-  spriteRenderer = On<SpriteRenderer>(playerPivoted);
+  spriteRenderer = ComponentOf<SpriteRenderer>(playerPivoted);
 
-  SkinManager* shop = On<SkinManager>(skinManager);
+  SkinManager* shop = ComponentOf<SkinManager>(skinManager);
   if (!shop) {
     log::Error("the chef has no skin manager; it keeps the look the scene gave it");
     return;
@@ -138,7 +125,7 @@ void PlayerEngine::OnPhysicsStep() {
 
   const SceneObject* camera = cam.get();
   if (camera && camera->position().y > object().position().y + kFallLine) {
-    GameManager* flow = On<GameManager>(gameManager);
+    GameManager* flow = ComponentOf<GameManager>(gameManager);
     if (numberOfFalls != 0) {
       if (flow) flow->GameOver();
     } else {
@@ -155,13 +142,13 @@ void PlayerEngine::OnTriggerEntered(SceneObject& other) {
       canJump = false;
       if (Body2D* body = rb.get()) body->SetVelocity({body->velocity().x, 0});
       jump = true;
-      Play(&SoundManager::jumpSound);
+      SoundManager::Play(&SoundManager::jumpSound);
     } else if (other.CompareTag("Obstacle")) {
       if (PowerupManager::shieldActive) {
         if (auto* obstacle = other.GetComponent<ObstacleEngine>()) obstacle->KnockedByShield();
-        Play(&SoundManager::obstacleDestroyedSound);
+        SoundManager::Play(&SoundManager::obstacleDestroyedSound);
       } else if (!PowerupManager::invulnerabilityActive) {
-        if (GameManager* flow = On<GameManager>(gameManager)) flow->ShowObstacleReviveOption();
+        if (GameManager* flow = ComponentOf<GameManager>(gameManager)) flow->ShowObstacleReviveOption();
       }
     } else if (other.CompareTag("WinPlatform")) {
       playerReachedWinningPlatform();
@@ -180,24 +167,24 @@ void PlayerEngine::OnTriggerEntered(SceneObject& other) {
   } else if (other.CompareTag("Wrench")) {
     CollectPowerup(other, &PowerupManager::ActivateWrench, &GameManager::ShowHideWrenchScreen);
   } else if (other.CompareTag("Cheese")) {
-    if (PointSystem* points = On<PointSystem>(gameManager)) {
+    if (PointSystem* points = ComponentOf<PointSystem>(gameManager)) {
       points->duringCheese += 1;
       points->RefreshGameplayUI();
     }
     other.Destroy();
-    Play(&SoundManager::cheeseCatchSound);
+    SoundManager::Play(&SoundManager::cheeseCatchSound);
   }
 }
 
 void PlayerEngine::CollectPowerup(SceneObject& pickup, void (PowerupManager::*activate)(),
                                   void (GameManager::*offer)(bool)) {
   pickup.Destroy();
-  PointSystem* points = On<PointSystem>(gameManager);
+  PointSystem* points = ComponentOf<PointSystem>(gameManager);
   if (points && points->CheckIfEnoughKeysForPowerup()) {
     SetActive(keyOnScreenDisaply, true);
-    Play(&SoundManager::keyUsedSound);
-    if (PowerupManager* powerups = On<PowerupManager>(powerupManager)) (powerups->*activate)();
-  } else if (GameManager* flow = On<GameManager>(gameManager)) {
+    SoundManager::Play(&SoundManager::keyUsedSound);
+    if (PowerupManager* powerups = ComponentOf<PowerupManager>(powerupManager)) (powerups->*activate)();
+  } else if (GameManager* flow = ComponentOf<GameManager>(gameManager)) {
     (flow->*offer)(true);
   }
 }
@@ -214,8 +201,8 @@ void PlayerEngine::PlayerWon() {
     const std::vector<SceneObject*> children = platform->children();  // activation may create behaviours
     for (SceneObject* child : children) child->SetActive(true);
   }
-  if (GameManager* flow = On<GameManager>(gameManager)) flow->LevelCompleteTransition();
-  if (PowerupManager* powerups = On<PowerupManager>(powerupGeneration)) powerups->playerWon = true;
+  if (GameManager* flow = ComponentOf<GameManager>(gameManager)) flow->LevelCompleteTransition();
+  if (PowerupManager* powerups = ComponentOf<PowerupManager>(powerupGeneration)) powerups->playerWon = true;
 }
 
 void PlayerEngine::RevivePlayer() {

@@ -23,8 +23,11 @@ void PlaySound(const Ref<SoundSource>& source) {
 }
 
 SoundManager* SoundManager::Bank() {
-  SceneObject* o = sounds.get();
-  return o ? o->GetComponent<SoundManager>() : nullptr;
+  return ComponentOf<SoundManager>(sounds);
+}
+
+void SoundManager::Play(Ref<SoundSource> SoundManager::*sound) {
+  if (SoundManager* bank = Bank()) PlaySound(bank->*sound);
 }
 
 SoundManager::SoundManager() {

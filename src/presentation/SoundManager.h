@@ -24,6 +24,8 @@ class SoundManager : public Behaviour {
   static bool isBackgoundMusicPlaying;
   // The bank of the current scene, or null.
   static SoundManager* Bank();
+  // Plays one of the bank's sounds, if the scene has a bank: `SoundManager::Play(&SoundManager::jumpSound)`.
+  static void Play(Ref<SoundSource> SoundManager::*sound);
 
   Ref<SoundSource> backgroundMusic;
   Ref<SoundSource> StartGameSound, clickSound, buySound, levelWonSound;

@@ -24,7 +24,7 @@ void Show(const Ref<TextLabel>& label, int value) {
 }
 
 void PlayBuySound() {
-  if (SoundManager* bank = SoundManager::Bank()) PlaySound(bank->buySound);
+  SoundManager::Play(&SoundManager::buySound);
 }
 
 void RefreshShopTexts() {

@@ -46,10 +46,6 @@ constexpr int kLastLevelWithoutWrench = 14;
 // The winning height is the winning platform's, plus one platform spacing.
 constexpr int kWinningHeightAbovePlatform = 2;
 
-void Play(Ref<SoundSource> SoundManager::*sound) {
-  if (SoundManager* bank = SoundManager::Bank()) PlaySound(bank->*sound);
-}
-
 bool Contains(const std::vector<int>& list, int value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
@@ -59,12 +55,12 @@ bool Contains(const std::vector<int>& list, int value) {
 void PowerupManager::OnFirstFrame() {
   // The game manager's object is still inactive here, so its point system is reached through the
   // object rather than through its instance.
-  if (PointSystem* points = gameManager ? gameManager->GetComponent<PointSystem>() : nullptr)
+  if (PointSystem* points = ComponentOf<PointSystem>(gameManager))
     currentLevel = points->ReturnCurrentLevel();
   else
     log::Error("the power-up manager has no point system; it places power-ups as for level 0");
 
-  if (LevelSpawner* spawner = levelSpawner ? levelSpawner->GetComponent<LevelSpawner>() : nullptr)
+  if (LevelSpawner* spawner = ComponentOf<LevelSpawner>(levelSpawner))
     levelHeight = singlePlatformHeight * spawner->platformSpawnAmount;
   else
     log::Error("the power-up manager has no level generator; the level height stays unknown");
@@ -133,10 +129,8 @@ void PowerupManager::GeneratePowerups() {
 
 namespace {
 
-PlayerEngine* Chef(const Ref<SceneObject>& player) { return player ? player->GetComponent<PlayerEngine>() : nullptr; }
-
 void SetVisual(const Ref<SceneObject>& player, Ref<SceneObject> PlayerEngine::*visual, bool shown) {
-  if (PlayerEngine* chef = Chef(player))
+  if (PlayerEngine* chef = ComponentOf<PlayerEngine>(player))
     if (SceneObject* o = (chef->*visual).get()) o->SetActive(shown);
 }
 
@@ -150,26 +144,26 @@ void PowerupManager::StartInvulnerability() {
 // No activation resets its timer: a power-up picked up again while on just goes on.
 void PowerupManager::ActivateCheeseJet() {
   cheeseJetActive = true;
-  if (Body2D* body = player ? player->GetComponent<Body2D>() : nullptr)
+  if (Body2D* body = ComponentOf<Body2D>(player))
     body->SetVelocity({body->velocity().x, 0});
   SetVisual(player, &PlayerEngine::cheeseJetEquip, true);
   DestroyAllActivePowerups();
   StartInvulnerability();
-  Play(&SoundManager::cheeseJetActiveSound);
+  SoundManager::Play(&SoundManager::cheeseJetActiveSound);
 }
 
 void PowerupManager::ActivateShield() {
   SetVisual(player, &PlayerEngine::shieldEquip, true);
   StartInvulnerability();
   shieldActive = true;
-  Play(&SoundManager::shieldActiveSound);
+  SoundManager::Play(&SoundManager::shieldActiveSound);
 }
 
 void PowerupManager::ActivateWrench() {
   SetVisual(player, &PlayerEngine::wrenchEquip, true);
   StartInvulnerability();
   wrenchActive = true;
-  Play(&SoundManager::wrenchActiveSound);
+  SoundManager::Play(&SoundManager::wrenchActiveSound);
 }
 
 void PowerupManager::DestroyAllActivePowerups() {
@@ -192,7 +186,7 @@ void PowerupManager::RunTimedPowerup(bool& active, float& timer, float fullTime,
   // The jet flight holds the other power-ups' time.
   if (!cheeseJetActive) timer -= world().time().fixedDeltaTime;
   if (timer < kBlinkTime) {
-    if (PlayerEngine* chef = Chef(player))
+    if (PlayerEngine* chef = ComponentOf<PlayerEngine>(player))
       if (SceneObject* o = (chef->*visual).get()) o->SetActive(!o->activeSelf());
   }
   if (timer < 0) {
@@ -200,7 +194,7 @@ void PowerupManager::RunTimedPowerup(bool& active, float& timer, float fullTime,
     timer = fullTime;
     active = false;
     StartInvulnerability();
-    Play(&SoundManager::powerupAboutToEndSound);
+    SoundManager::Play(&SoundManager::powerupAboutToEndSound);
   }
 }
 
@@ -217,7 +211,7 @@ void PowerupManager::OnPhysicsStep() {
       jetCheeseTimer = kJetTime;
       cheeseJetActive = false;
       StartInvulnerability();
-      Play(&SoundManager::powerupAboutToEndSound);
+      SoundManager::Play(&SoundManager::powerupAboutToEndSound);
     }
   }
 
@@ -238,7 +232,7 @@ void PowerupManager::OnPhysicsStep() {
     playerReachedWinYOnce = true;
     cheeseJetActive = false;
     SetVisual(player, &PlayerEngine::cheeseJetEquip, false);
-    if (PlayerEngine* engine = Chef(player)) engine->playerReachedWinningPlatform();
+    if (PlayerEngine* engine = ComponentOf<PlayerEngine>(player)) engine->playerReachedWinningPlatform();
   }
 }
 

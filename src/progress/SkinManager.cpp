@@ -18,10 +18,6 @@ static StaticReset resetStatics([] { SkinManager::instance = nullptr; });
 
 namespace {
 
-void SetActive(const Ref<SceneObject>& button, bool active) {
-  if (button) button->SetActive(active);
-}
-
 bool IsSlot(int slot, const char* operation) {
   if (slot >= 0 && slot < SkinManager::kSlots) return true;
   log::Error(std::string(operation) + ": no skin slot " + std::to_string(slot) + "; check the shop button's binding");
@@ -69,7 +65,7 @@ void SkinManager::PurchaseSkin(int slot) {
   }
   // Only the slot in the buy state offers this button, so skins are bought in slot order.
   saveData_.totalCheese -= price;
-  if (SoundManager* bank = SoundManager::Bank()) PlaySound(bank->buySound);
+  SoundManager::Play(&SoundManager::buySound);
   saveData_.currentSkinIndex = slot + 1;
   ++saveData_.purchasedSkins;
   SaveSystem::Save(saveData_);

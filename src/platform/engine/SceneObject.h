@@ -121,4 +121,16 @@ class SceneObject : public Watchable {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Scene references may name nothing (unassigned, or freed): these two do nothing then.
+// The component T of the object `object` names, or null.
+template <class T>
+T* ComponentOf(const Ref<SceneObject>& object) {
+  SceneObject* o = object.get();
+  return o ? o->GetComponent<T>() : nullptr;
+}
+// Sets the own active flag of the object `object` names.
+inline void SetActive(const Ref<SceneObject>& object, bool active) {
+  if (SceneObject* o = object.get()) o->SetActive(active);
+}
+
 }  // namespace bv
