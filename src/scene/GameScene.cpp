@@ -77,6 +77,14 @@ SoundManager& BuildSoundBank(World& w) {
   return sm;
 }
 
+// A settings screen's sound button, with the image that shows whether sound is on.
+Ref<UiImage> SoundButton(World& w, SceneObject& screen, const std::string& button, const std::string& image, float y,
+                         Ref<SoundManager> sm) {
+  SceneObject& b = Button(w, screen, button, {540, y}, kWide, "SOUND", "SoundManager.MuteSoundsButtonPressed()",
+                          [sm] { if (sm) sm->MuteSoundsButtonPressed(); });
+  return Image(w, b, image, {800, y}, {100, 100}, "SoundOn").GetComponent<UiImage>();
+}
+
 // The camera, the chef with its visuals and walls, the power-up manager and the course builders.
 void BuildWorld(World& w, SceneObject& gmObject, PointSystem& points, GameManager& gm, const Ref<SkinManager>& skins) {
   SceneObject& camera = w.CreateObject("Main Camera");
@@ -241,11 +249,7 @@ void BuildGameScene(World& w) {
   // Menu settings and manual
   SceneObject& menuSettings = ui::Screen(w, "menuSettingsScreen", true, false, kDim);
   Label(w, menuSettings, "menuSettingsTitle", {540, 1280}, "SETTINGS", 96);
-  SceneObject& menuMute = Button(w, menuSettings, "menuMuteButton", {540, 1050}, kWide, "SOUND",
-                                 "SoundManager.MuteSoundsButtonPressed()",
-                                 [sm] { if (sm) sm->MuteSoundsButtonPressed(); });
-  SceneObject& menuIcon = Image(w, menuMute, "menuSoundStatusImage", {800, 1050}, {100, 100}, "SoundOn");
-  sounds.menuSoundStatusImage = menuIcon.GetComponent<UiImage>();
+  sounds.menuSoundStatusImage = SoundButton(w, menuSettings, "menuMuteButton", "menuSoundStatusImage", 1050, sm);
   Button(w, menuSettings, "menuManualButton", {540, 850}, kWide, "HOW TO PLAY",
          "GameManager.ShowHideMenuManualScreen(true)", callWith(&GameManager::ShowHideMenuManualScreen, true));
   Button(w, menuSettings, "menuSettingsCloseButton", {540, 600}, kWide, "BACK",
@@ -338,11 +342,8 @@ void BuildGameScene(World& w) {
 
   SceneObject& playSettings = ui::Screen(w, "gamePlaySettingsScreen", true, false, kDim);
   Label(w, playSettings, "gamePlaySettingsTitle", {540, 1400}, "PAUSED", 96);
-  SceneObject& playMute = Button(w, playSettings, "gameplayMuteButton", {540, 1100}, kWide, "SOUND",
-                                 "SoundManager.MuteSoundsButtonPressed()",
-                                 [sm] { if (sm) sm->MuteSoundsButtonPressed(); });
   sounds.gameplaySoundStatusImage =
-      Image(w, playMute, "gameplaySoundStatusImage", {800, 1100}, {100, 100}, "SoundOn").GetComponent<UiImage>();
+      SoundButton(w, playSettings, "gameplayMuteButton", "gameplaySoundStatusImage", 1100, sm);
   Button(w, playSettings, "gameManualButton", {540, 900}, kWide, "HOW TO PLAY",
          "GameManager.ShowHideGameManualScreen(true)", callWith(&GameManager::ShowHideGameManualScreen, true));
   Button(w, playSettings, "exitGameButton", {540, 700}, kWide, "END RUN", "GameManager.ExitGame()",
