@@ -1,19 +1,18 @@
 #pragma once
 
 #include "HeadlessPress.h"
+#include "support/IsolatedTest.h"
 #include "persist/SaveSystem.h"
 #include "platform/engine/HeadlessDriver.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/engine/World.h"
 #include "platform/engine/WorldObserver.h"
-#include "platform/storage/DataDir.h"
 #include "platform/ui/UiScreen.h"
 #include "scene/GameScene.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,15 +21,11 @@ namespace bv::testing {
 
 // The real game scene, headless at 60 frames per second, from a fresh process state and an empty
 // data directory. Records the sounds played.
-class GameSceneFixture : public ::testing::Test, public WorldObserver {
+class GameSceneFixture : public IsolatedTest, public WorldObserver {
  protected:
   void SetUp() override {
     StaticReset::RunAll();
-    dataDir = std::filesystem::temp_directory_path() /
-              ("brimvale-scene-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dataDir);
-    storage::SetPersistentDataPath(dataDir.string());
+    IsolatedTest::SetUp();
     BeforeLoad();
     world = std::make_unique<World>();
     world->AddObserver(this);
@@ -43,7 +38,7 @@ class GameSceneFixture : public ::testing::Test, public WorldObserver {
     world->RemoveObserver(this);
     driver.reset();
     world.reset();
-    std::filesystem::remove_all(dataDir);
+    IsolatedTest::TearDown();
   }
   // Lets a test prepare the save file before the scene is built.
   virtual void BeforeLoad() {}
@@ -72,7 +67,6 @@ class GameSceneFixture : public ::testing::Test, public WorldObserver {
     return *Find(object)->GetComponent<T>();
   }
 
-  std::filesystem::path dataDir;
   std::unique_ptr<World> world;
   std::unique_ptr<HeadlessDriver> driver;
   std::vector<std::string> sounds;
