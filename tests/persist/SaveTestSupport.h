@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,12 +37,13 @@ inline void WriteBytes(const std::string& path, const Bytes& bytes) {
   ASSERT_TRUE(out.good()) << path;
 }
 
-// A file of the shared test vectors: files the .NET binary formatter wrote.
+// A test vector: a file the .NET binary formatter wrote (tests/persist/data). A missing file
+// fails the test with its path instead of handing an empty buffer to code that indexes it.
 inline Bytes VectorFile(const std::string& name) {
-  std::string path = std::string(BRIMVALE_SHARED_DIR) + "/vectors/" + name;
+  std::string path = std::string(BRIMVALE_VECTOR_DIR) + "/" + name;
   std::optional<Bytes> bytes = ReadBytes(path);
-  EXPECT_TRUE(bytes.has_value()) << "missing test vector " << path;
-  return bytes.value_or(Bytes{});
+  if (!bytes) throw std::runtime_error("missing test vector " + path);
+  return *bytes;
 }
 
 // The record of events-record.svd.
