@@ -1,5 +1,7 @@
 #include "persist/NetworkCheck.h"
 
+#include "persist/NewJSONReader.h"
+
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/log/Log.h"
@@ -12,6 +14,8 @@ static StaticReset resetStatics([] { NetworkCheck::showGameManualOnStartup = fal
 
 void NetworkCheck::OnCreate() {
   if (!ActivateNetworkChecker) {
+    // Offline builds still apply the shipped ads document, which starts the advertising chain.
+    if (auto* reader = ComponentOf<NewJSONReader>(WebReader)) reader->ADSWebGet();
     ConnectionSucess();
     return;
   }

@@ -1,6 +1,7 @@
 #include "platform/engine/World.h"
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/FramePump.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/WorldObserver.h"
 #include "platform/log/Log.h"
@@ -153,6 +154,7 @@ void World::Frame(float realSeconds) {
 
   RunFirstFrameSteps();
   RunPhysicsSteps();
+  FramePump::RunAll(realSeconds);
 
   for (size_t i = 0, n = frameList_.size(); i < n; ++i) {
     Behaviour* b = frameList_[i];

@@ -33,12 +33,13 @@ class FrameDrawer {
 //  1. pending first-frame steps (ascending execution order; repeated for objects they place);
 //  2. as many fixed physics steps as scaled time allows, each: physics-step calls, the physics
 //     step, trigger-entered calls;
-//  3. per-frame calls;
-//  4. due delayed calls;
-//  5. timed routines;
-//  6. after-frame calls;
-//  7. drawing;
-//  8. end-of-frame destroys, then a requested scene load.
+//  3. outside work: the platform services' pumps (FramePump: SDK notifications are delivered here);
+//  4. per-frame calls;
+//  5. due delayed calls;
+//  6. timed routines;
+//  7. after-frame calls;
+//  8. drawing;
+//  9. end-of-frame destroys, then a requested scene load.
 class World {
  public:
   using SceneRecipe = std::function<void(World&)>;
