@@ -23,6 +23,7 @@ namespace {
 struct SimOptions {
   std::string script;
   std::string trace;
+  SandboxOptions sandbox;
 };
 
 constexpr float kFrameSeconds = 1.f / 60.f;
@@ -61,6 +62,7 @@ int RunSim(const SimOptions& sim) {
   }
   // The trace is the output; the log goes into it rather than onto standard error.
   log::SetStderrEnabled(false);
+  ApplySandboxOptions(sim.sandbox);
 
   int status = 0;
   {
@@ -96,6 +98,7 @@ void AddSimCommand(CLI::App& app, CommonOptions& options, Action& action) {
   cmd->add_option("--trace", sim->trace, "Write the trace to this file instead of standard output");
   cmd->add_option("--seed", options.seed, "Seed the shared random generator");
   cmd->add_option("--data-dir", options.dataDir, "Directory that holds the save file");
+  AddSandboxOptions(*cmd, sim->sandbox, "accept");
   cmd->callback([&options, &action, sim] {
     action = [&options, sim] {
       ApplyCommonOptions(options);

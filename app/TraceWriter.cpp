@@ -3,6 +3,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/log/Log.h"
+#include "platform/log/TraceEvents.h"
 
 #include <cmath>
 
@@ -20,9 +21,11 @@ TraceWriter::TraceWriter(World& world, std::ostream& out) : world_(world), out_(
   logSink_ = log::AddSink([this](log::Level level, std::string_view text) {
     Write({{"log", log::LevelName(level)}, {"text", std::string(text)}});
   });
+  eventSink_ = trace::AddSink([this](const nlohmann::ordered_json& event) { Write(event); });
 }
 
 TraceWriter::~TraceWriter() {
+  trace::RemoveSink(eventSink_);
   log::RemoveSink(logSink_);
   world_.RemoveObserver(this);
 }

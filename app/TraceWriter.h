@@ -15,7 +15,8 @@ namespace bv::app {
 
 // Writes what happens in a World as JSON lines, each with "frame" and "t" (real seconds since
 // start): log lines, sounds, active-flag changes, time-scale changes, label texts, placed copies
-// and scene loads. Log lines may come from other threads; writing is serialised.
+// and scene loads; and the platform services' events (ad and consent SDK calls and notifications,
+// preference writes). Log lines may come from other threads; writing is serialised.
 class TraceWriter : public WorldObserver {
  public:
   TraceWriter(World& world, std::ostream& out);
@@ -35,6 +36,7 @@ class TraceWriter : public WorldObserver {
   std::ostream& out_;
   std::mutex mutex_;
   int logSink_;
+  int eventSink_;
 };
 
 }  // namespace bv::app
