@@ -88,7 +88,7 @@ TEST_F(NewJSONReaderTest, ADocumentThatCannotBeAppliedWholeChangesNothing) {
     EXPECT_TRUE(Interstitial::interAdUnits.empty()) << body;
     EXPECT_EQ(Rewarded::rewardedAdUnitId_Revive, "") << body;
     EXPECT_EQ(Traced("consent", "start"), 0) << body;
-    if (body.empty()) EXPECT_TRUE(Logged("Failed: Cannot resolve destination host"));
+    EXPECT_EQ(Logged("Failed: Cannot resolve destination host"), body.empty()) << body;
   }
 }
 
