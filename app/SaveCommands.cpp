@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace bv::app {
@@ -96,8 +97,10 @@ int Write() {
 void AddSaveCommands(CLI::App& app, CommonOptions& options, Action& action) {
   CLI::App* save = app.add_subcommand("save", "Show or replace the save record in the data directory");
   save->require_subcommand(0, 1);
-  save->allow_extras();
   save->fallthrough();
+  // Catches a mistyped subcommand, so that the error can name it.
+  auto unknown = std::make_shared<std::string>();
+  save->add_option("subcommand", *unknown)->group("");
 
   CLI::App* dump = save->add_subcommand("dump", "Print the save record as JSON (the 13 fields; null arrays as null)");
   dump->fallthrough();
@@ -117,12 +120,11 @@ void AddSaveCommands(CLI::App& app, CommonOptions& options, Action& action) {
     };
   });
 
-  save->callback([save] {
+  save->callback([save, unknown] {
     if (!save->get_subcommands().empty()) return;
-    std::vector<std::string> extra = save->remaining();
-    throw CLI::ValidationError(extra.empty() ? "save needs a subcommand: dump or write"
-                                             : "save has no subcommand " + log::Quoted(extra.front()) +
-                                                   "; it has dump and write");
+    throw CLI::ValidationError(unknown->empty() ? "save needs a subcommand: dump or write"
+                                                : "save has no subcommand " + log::Quoted(*unknown) +
+                                                      "; it has dump and write");
   });
 }
 
