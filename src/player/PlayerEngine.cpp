@@ -6,6 +6,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/log/Log.h"
+#include "platform/math/IntMath.h"
 #include "platform/physics/Body2D.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
@@ -123,8 +124,9 @@ void PlayerEngine::OnPhysicsStep() {
     body->SetVelocity({v.x, Clamp(v.y, kJetMinSpeed, kJetMaxSpeed)});
   }
 
+  // A won level stays won: the chef may still drop out of view, the level completes as scheduled.
   const SceneObject* camera = cam.get();
-  if (camera && camera->position().y > object().position().y + kFallLine) {
+  if (!playerWon && camera && camera->position().y > object().position().y + kFallLine) {
     GameManager* flow = ComponentOf<GameManager>(gameManager);
     if (numberOfFalls != 0) {
       if (flow) flow->GameOver();
@@ -147,7 +149,7 @@ void PlayerEngine::OnTriggerEntered(SceneObject& other) {
       if (PowerupManager::shieldActive) {
         if (auto* obstacle = other.GetComponent<ObstacleEngine>()) obstacle->KnockedByShield();
         SoundManager::Play(&SoundManager::obstacleDestroyedSound);
-      } else if (!PowerupManager::invulnerabilityActive) {
+      } else if (!PowerupManager::invulnerabilityActive && !playerWon) {
         if (GameManager* flow = ComponentOf<GameManager>(gameManager)) flow->ShowObstacleReviveOption();
       }
     } else if (other.CompareTag("WinPlatform")) {
@@ -168,7 +170,7 @@ void PlayerEngine::OnTriggerEntered(SceneObject& other) {
     CollectPowerup(other, &PowerupManager::ActivateWrench, &GameManager::ShowHideWrenchScreen);
   } else if (other.CompareTag("Cheese")) {
     if (PointSystem* points = ComponentOf<PointSystem>(gameManager)) {
-      points->duringCheese += 1;
+      points->duringCheese = WrapToInt32(std::int64_t{points->duringCheese} + 1);
       points->RefreshGameplayUI();
     }
     other.Destroy();

@@ -32,11 +32,12 @@ class SimCommandTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  SimRun Sim(const std::string& script, const std::string& options = "") {
+  SimRun Sim(const std::string& script, const std::string& tracePath = "", const std::string& options = "") {
     std::ofstream(dir / "script.txt") << script;
     std::string cmd = std::string(BRIMVALE_EXE) + " sim --seed 3 " + options + " --data-dir " + (dir / "data").string() +
-                      " --script " + (dir / "script.txt").string() + " --trace " + (dir / "trace.jsonl").string() +
-                      " 2> " + (dir / "err.txt").string();
+                      " --script " + (dir / "script.txt").string() + " --trace " +
+                      (tracePath.empty() ? (dir / "trace.jsonl").string() : tracePath) + " 2> " +
+                      (dir / "err.txt").string();
     SimRun run;
     int raw = std::system(cmd.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -101,6 +102,12 @@ TEST_F(SimCommandTest, AMalformedLineIsRejectedBeforeAnythingRuns) {
   EXPECT_FALSE(fs::exists(dir / "data" / "bvl.svd"));
 }
 
+TEST_F(SimCommandTest, ATraceThatCannotBeWrittenFailsTheRun) {
+  SimRun run = Sim("wait 1\n", "/dev/full");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("cannot write the trace to /dev/full"), std::string::npos) << run.err;
+}
+
 TEST_F(SimCommandTest, ACountdownShowsTheTimeScaleAndSounds) {
   SimRun run = Sim("press startButton\nwait 2\npress gamePlaySettingsButton\npress exitGameButton\n");
   ASSERT_EQ(run.status, 0) << run.err;
@@ -135,7 +142,7 @@ TEST_F(SimCommandTest, ConsentStartsAdsAndTheThirdGameOverShowsAnInterstitialTha
                        "wait 1\n"
                        "press startButton\n"
                        "wait 1\n",
-                   "--consent ask");
+                   "", "--consent ask");
   ASSERT_EQ(run.status, 0) << run.err;
   long shown = Find(run, {{"consent", "shown"}});
   long accepted = Find(run, {{"consent", "acceptAll"}}, shown);
