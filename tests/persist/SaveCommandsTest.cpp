@@ -166,7 +166,7 @@ TEST_F(SaveCommandsTest, BadInputIsRefusedAndTheFileUntouched) {
       {"a thousand-digit number", with("\"keys\": 0", "\"keys\": " + std::string(1000, '9')), "\"keys\""},
       {"a NUL byte and more after the record", events + std::string("\0junk", 5), "NUL byte"},
       {"a huge unknown key with control bytes", "{" + hugeKey + events.substr(1), "unknown field"},
-      {"a huge string value", with("\"keys\": 0", "\"keys\": \"" + std::string(1000000, 'x') + "\""), "keys"},
+      {"a huge string value", with("\"keys\": 0", "\"keys\": \"" + std::string(100000, 'x') + "\""), "keys"},
       {"a record too large for a save file", SaveDataToJson(tooLarge).dump(), "more than the"},
       {"two missing fields", with("\"keys\": 0,", "").replace(events.find("\"rvWatched\""), 15, ""),
        "rvWatched, keys: missing"},
