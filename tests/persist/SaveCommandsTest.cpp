@@ -122,11 +122,11 @@ TEST_F(SaveCommandsTest, FailuresEndWithTheirReasonAndAFailingStatus) {
       {"dump to a full device", [&] { return RunWith("--data-dir '" + dir_ + "' save dump", "", "/dev/full"); }, 1,
        "cannot write standard output"},
       {"an empty data folder", [&] { return RunWith("--data-dir '' save write", kEventsJson); }, 2,
-       "--data-dir needs a folder name"},
+       "--data-dir: needs a folder name"},
       {"an unknown save subcommand", [&] { return Run("save bogus"); }, 2, "no subcommand \"bogus\""},
-      {"a negative seed", [&] { return Run("--seed -1 save dump"); }, 2, "--seed needs a whole number"},
+      {"a negative seed", [&] { return Run("--seed -1 save dump"); }, 2, "--seed: needs a whole number"},
       {"a seed beyond 64 bits", [&] { return Run("--seed 18446744073709551616 save dump"); }, 2,
-       "--seed needs a whole number"},
+       "--seed: needs a whole number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
