@@ -7,6 +7,7 @@
 #include "platform/log/Log.h"
 
 #include <cmath>
+#include <iostream>
 
 namespace bv::app {
 namespace {
@@ -25,8 +26,12 @@ int RunScript(HeadlessDriver& driver, const std::vector<SimCommand>& commands, c
       driver.Advance(1);
     }
   };
+  // The reason goes into the trace with the log, and onto standard error, where a person running
+  // the script looks when the exit status says it failed.
   auto fail = [](const SimCommand& c, const std::string& what) {
-    log::Error("script line " + std::to_string(c.line) + ": " + what);
+    const std::string text = "script line " + std::to_string(c.line) + ": " + what;
+    log::Error(text);
+    std::cerr << "brimvale: " << text << "\n";
     return 1;
   };
   for (const SimCommand& c : commands) {
@@ -40,6 +45,13 @@ int RunScript(HeadlessDriver& driver, const std::vector<SimCommand>& commands, c
       case SimCommand::Kind::TouchMove: driver.PointerMove(FromScript(c.x, c.y, world.screen())); break;
       case SimCommand::Kind::TouchUp: driver.PointerUp(); break;
       case SimCommand::Kind::Press:
+        // A finger lifts before it taps: a press while the autopilot or a `touch down` holds the
+        // finger would otherwise only move the held finger and press nothing.
+        if (world.pointer().held) {
+          if (hooks.releaseFinger) hooks.releaseFinger();
+          driver.PointerUp();
+          driver.Advance(1);
+        }
         if (!HeadlessPress(driver, c.name)) return fail(c, "no active element named \"" + c.name + "\" to press");
         break;
       case SimCommand::Kind::Screenshot: {

@@ -27,6 +27,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -143,6 +145,9 @@ int PlayScript(World& world, EventPump& events, Screenshots& shots, const std::v
     if (!on) autopilot.Release();
     autopilotOn = on;
   };
+  hooks.releaseFinger = [&] {
+    if (autopilotOn) autopilot.Release();
+  };
   hooks.stop = [&] { return events.quit(); };
   hooks.screenshot = [&](const std::string& name, std::string* error) {
     const std::string path = (std::filesystem::path(shotDir) / (name + ".png")).string();
@@ -154,6 +159,14 @@ int PlayScript(World& world, EventPump& events, Screenshots& shots, const std::v
 }
 
 }  // namespace
+
+std::string NoDisplayMessage(const char* currentDriver, const char* requestedDriver, bool scripted) {
+  const bool offscreen = currentDriver && std::strcmp(currentDriver, "offscreen") == 0;
+  const bool requested = requestedDriver && *requestedDriver;
+  if (!offscreen || requested || scripted) return "";
+  return "brimvale: there is no display to open the game window on; to run headless, use "
+         "`brimvale sim --script FILE`, or `SDL_VIDEODRIVER=offscreen brimvale play --script FILE`";
+}
 
 int RunDesktopGame(const PlayOptions& options) {
   std::optional<std::vector<app::SimCommand>> commands;
@@ -184,13 +197,27 @@ int RunDesktopGame(const PlayOptions& options) {
   std::error_code ec;
   std::filesystem::rename(logPath, logPath + ".1", ec);
   std::string logError;
-  if (!log::SetLogFile(logPath, &logError)) log::Info("no log file: " + logError);
+  // The log file keeps every line; the terminal gets them only when asked.
+  log::SetStderrEnabled(options.verbose);
+  if (!log::SetLogFile(logPath, &logError)) std::cerr << "brimvale: no log file: " << logError << "\n";
+  struct RestoreLog {
+    ~RestoreLog() {
+      log::SetLogFile("");
+      log::SetStderrEnabled(true);
+    }
+  } restoreLog;
 
   int status = 1;
   {
     SdlRuntime sdl;
     if (!sdl.ok()) {
       std::cerr << "brimvale: " << sdl.error() << "\n";
+      return 1;
+    }
+    if (const std::string noDisplay =
+            NoDisplayMessage(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"), commands.has_value());
+        !noDisplay.empty()) {
+      std::cerr << noDisplay << "\n";
       return 1;
     }
     std::string error;
@@ -229,7 +256,6 @@ int RunDesktopGame(const PlayOptions& options) {
     }  // the world's sounds are forgotten while the mixer is still there
     AudioBackend::Install(nullptr);
   }
-  log::SetLogFile("");
   return status;
 }
 
