@@ -24,8 +24,6 @@ namespace {
 constexpr float kFingerLag = 4;
 // Screen pixels of finger offset to world units per second, with the fixed step.
 constexpr float kSteeringSpeed = 1.25f;
-// The chef falls out of view this far below the camera's centre line.
-constexpr float kFallLine = 4;
 // A revive clears the obstacles below this height above the chef.
 constexpr float kReviveClearance = 10;
 constexpr float kReviveLift = 0.6f;
