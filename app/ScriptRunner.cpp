@@ -60,6 +60,17 @@ int RunScript(HeadlessDriver& driver, const std::vector<SimCommand>& commands, c
         if (!hooks.screenshot(c.name, &error)) return fail(c, "screenshot " + c.name + ": " + error);
         break;
       }
+      case SimCommand::Kind::Key: {
+        UiKeys& keys = world.keys();
+        keys.focusNext = c.name == "tab";
+        keys.focusPrevious = c.name == "shift+tab";
+        keys.press = c.name == "enter";
+        keys.back = c.name == "escape";
+        keys.mute = c.name == "m";
+        frames(1);
+        keys = {};
+        break;
+      }
       case SimCommand::Kind::Autopilot:
         if (!hooks.autopilot) return fail(c, "this front end has no autopilot");
         hooks.autopilot(c.on);

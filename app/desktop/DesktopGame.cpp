@@ -81,8 +81,10 @@ class EventPump {
  public:
   EventPump(GameWindow& window, World& world, Screenshots& shots) : window_(window), world_(world), shots_(shots) {}
 
-  // Handles the pending events; with `steer` the mouse and touches move the world's finger.
-  void Pump(bool steer) {
+  // Handles the pending events; with `steer` the mouse, touches and keys move the world's finger
+  // (the steering keys slide it for the coming frame of `seconds`) and the UI's keys reach the
+  // world for that frame.
+  void Pump(bool steer, float seconds = 0) {
     SDL_Event e;
     const DesktopInput::Geometry geometry = window_.geometry();
     while (SDL_PollEvent(&e)) {
@@ -91,6 +93,12 @@ class EventPump {
       if (r.quit) quit_ = true;
       if (r.focus) world_.SetFocus(*r.focus);
       if (r.toggleFullscreen) window_.ToggleFullscreen();
+      UiKeys& keys = world_.keys();
+      keys.focusNext |= r.keys.focusNext;
+      keys.focusPrevious |= r.keys.focusPrevious;
+      keys.press |= r.keys.press;
+      keys.back |= r.keys.back;
+      keys.mute |= r.keys.mute;
       if (r.screenshot) {
         std::string error;
         if (auto path = shots_.TakePlayerShot(storage::PersistentDataPath(), &error))
@@ -99,6 +107,7 @@ class EventPump {
           log::Info("no screenshot: " + error);
       }
     }
+    if (steer) input_.Steer(seconds);
   }
   bool quit() const { return quit_; }
   PointerFeed& feed() { return feed_; }
@@ -115,12 +124,14 @@ class EventPump {
 int PlayByHand(World& world, EventPump& events, const GameWindow& window) {
   FramePacer pacer;
   while (true) {
-    events.Pump(true);
+    // Real time, bounded so a stall (a dragged window) does not jump the game.
+    const auto seconds = static_cast<float>(std::clamp(pacer.Lap(kFrameSeconds), 0.0, 0.25));
+    events.Pump(true, seconds);
     if (events.quit()) return 0;
     events.feed().BeginFrame(world.pointer());
-    // Real time, bounded so a stall (a dragged window) does not jump the game.
-    world.Frame(static_cast<float>(std::clamp(pacer.Lap(kFrameSeconds), 0.0, 0.25)));
+    world.Frame(seconds);
     PointerFeed::EndFrame(world.pointer());
+    world.keys() = {};
     const int fps = world.time().targetFrameRate > 0 ? world.time().targetFrameRate : 60;
     // With vsync the present already waits; pace a hair short so the two never fight.
     pacer.Wait((window.vsync() ? 0.97 : 1.0) / fps);

@@ -238,6 +238,15 @@ void PaintButtonEquipped(Canvas& c, const ArtLook&) {
   c.Fill(Canvas::RoundRect(0.12f, 0.10f, w - 0.12f, 0.36f, r * 0.6f), Rgba::Hex(0xFFFFFF, 0.3f), 0, 0, w, 1);
 }
 
+// The keyboard's focus: a bright rounded ring with a dark edge, to read on light and dark panels.
+void PaintFocusRing(Canvas& c, const ArtLook&) {
+  Box b = Box::Whole(c);
+  const float w = b.w, r = 0.46f;
+  const Sdf ring = Canvas::Stroke(Canvas::RoundRect(0.07f, 0.07f, w - 0.07f, 0.93f, r), 0.07f);
+  c.Fill(Grow(ring, 0.025f), kInk, 0, 0, w, 1);
+  c.Fill(ring, Rgba::Hex(0x5FE0FF), 0, 0, w, 1);
+}
+
 // The bottom of the playfield: a hot stove's edge. Its top line is where a falling chef is lost.
 void PaintHotStoveEdge(Canvas& c, const ArtLook&) {
   Box b = Box::Whole(c);
@@ -561,6 +570,7 @@ const std::map<std::string, Painter>& Painters() {
     p["Button"] = PaintButton;
     p["ButtonEquipped"] = PaintButtonEquipped;
     p["HotStoveEdge"] = PaintHotStoveEdge;
+    p["FocusRing"] = PaintFocusRing;
     p["KitchenBackground"] = PaintKitchenBackground;
     p["SoundOn"] = [](Canvas& c, const ArtLook&) { PaintSound(c, true); };
     p["SoundOff"] = [](Canvas& c, const ArtLook&) { PaintSound(c, false); };

@@ -11,6 +11,7 @@
 #include "platform/physics/Body2D.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiButton.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
@@ -192,6 +193,12 @@ void BuildWorld(World& w, SceneObject& gmObject, PointSystem& points, GameManage
   rain.AddComponent<FallingCheeseSpawner>().fallingCheese = course.fallingCheese;
 }
 
+// Marks the way back from a screen: Escape presses it.
+SceneObject& Back(SceneObject& button) {
+  button.GetComponent<UiButton>()->back = true;
+  return button;
+}
+
 // A label in dark text, for light panels.
 SceneObject& InkLabel(World& w, SceneObject& parent, const std::string& name, Vec2 center, const std::string& text,
                       float fontSize) {
@@ -301,14 +308,14 @@ void BuildGameScene(World& w) {
   sounds.menuSoundStatusImage = SoundButton(w, menuSettings, "menuMuteButton", "menuSoundStatusImage", 1050, sm);
   Button(w, menuSettings, "menuManualButton", {540, 850}, kWide, "HOW TO PLAY",
          "GameManager.ShowHideMenuManualScreen(true)", callWith(&GameManager::ShowHideMenuManualScreen, true));
-  Button(w, menuSettings, "menuSettingsCloseButton", {540, 600}, kWide, "BACK",
-         "GameManager.ShowHideMenuSettingsScreen(false)", callWith(&GameManager::ShowHideMenuSettingsScreen, false));
+  Back(Button(w, menuSettings, "menuSettingsCloseButton", {540, 600}, kWide, "BACK",
+         "GameManager.ShowHideMenuSettingsScreen(false)", callWith(&GameManager::ShowHideMenuSettingsScreen, false)));
   gm.menuSettingsScreen = menuSettings;
 
   SceneObject& menuManual = ui::Screen(w, "menuManualScreen", false, false, kCream);
   ManualPage(w, menuManual, "menuManual");
-  Button(w, menuManual, "menuManualCloseButton", {540, 380}, kWide, "GOT IT",
-         "GameManager.ShowHideMenuManualScreen(false)", callWith(&GameManager::ShowHideMenuManualScreen, false));
+  Back(Button(w, menuManual, "menuManualCloseButton", {540, 380}, kWide, "GOT IT",
+         "GameManager.ShowHideMenuManualScreen(false)", callWith(&GameManager::ShowHideMenuManualScreen, false)));
   gm.menuManualScreen = menuManual;
 
   // Shop: four skin slots of four states each, the balances, a key for cheese
@@ -347,21 +354,21 @@ void BuildGameScene(World& w) {
          "PointSystem.AddKeyWithCheese()", [ps] { if (ps) ps->AddKeyWithCheese(); });
   Button(w, shop, "keyInformationButton", {860, 420}, kSmall, "?", "GameManager.ShowHideKeyInformationScreen(true)",
          callWith(&GameManager::ShowHideKeyInformationScreen, true));
-  Button(w, shop, "shopBackButton", {540, 200}, kWide, "BACK", "GameManager.ShowHideShop(false)",
-         callWith(&GameManager::ShowHideShop, false));
+  Back(Button(w, shop, "shopBackButton", {540, 200}, kWide, "BACK", "GameManager.ShowHideShop(false)",
+         callWith(&GameManager::ShowHideShop, false)));
   gm.shop = shop;
 
   SceneObject& keyInfo = ui::Screen(w, "keyInformationScreen", false, false, kCream);
   InkLabel(w, keyInfo, "keyInformationText", {540, 1100},
         "A <sprite name=\"KeyTextSprite\"> key pays for one power-up you pick up during a run.", 52);
-  Button(w, keyInfo, "keyInformationCloseButton", {540, 500}, kWide, "OK",
-         "GameManager.ShowHideKeyInformationScreen(false)", callWith(&GameManager::ShowHideKeyInformationScreen, false));
+  Back(Button(w, keyInfo, "keyInformationCloseButton", {540, 500}, kWide, "OK",
+         "GameManager.ShowHideKeyInformationScreen(false)", callWith(&GameManager::ShowHideKeyInformationScreen, false)));
   gm.keyInformationScreen = keyInfo;
 
   SceneObject& error = ui::Screen(w, "errorScreen", false, false, kCream);
   InkLabel(w, error, "errorText", {540, 1100}, "Not enough <sprite name=\"CheeseCurrency\">", 64);
-  Button(w, error, "errorCloseButton", {540, 500}, kWide, "OK", "GameManager.ShowHideErrorScreen(false)",
-         callWith(&GameManager::ShowHideErrorScreen, false));
+  Back(Button(w, error, "errorCloseButton", {540, 500}, kWide, "OK", "GameManager.ShowHideErrorScreen(false)",
+         callWith(&GameManager::ShowHideErrorScreen, false)));
   gm.errorScreen = error;
 
   // The run's screen: counters, the countdown, the in-run settings button, the key pop-up
@@ -377,8 +384,8 @@ void BuildGameScene(World& w) {
   Label(w, play, "hudDistanceCaption", {540, 1788}, "TO THE TOP", 40);
   Label(w, play, "hudLevelCaption", {505, 1722}, "LEVEL", 44);
   points.gameDuringLevel = Label(w, play, "gameDuringLevel", {625, 1722}, "1", 52).GetComponent<TextLabel>();
-  Button(w, play, "gamePlaySettingsButton", {960, 1800}, kSmall, "II",
-         "GameManager.ShowHideGamePlaySettingsScreen(true)", callWith(&GameManager::ShowHideGamePlaySettingsScreen, true));
+  Back(Button(w, play, "gamePlaySettingsButton", {960, 1800}, kSmall, "II",
+         "GameManager.ShowHideGamePlaySettingsScreen(true)", callWith(&GameManager::ShowHideGamePlaySettingsScreen, true)));
   for (auto [field, text] : {std::pair{"ready", "READY"}, {"set", "SET"}, {"go", "GO!"}}) {
     SceneObject& label = Label(w, play, field, {540, 1100}, text, 180);
     // Steering already works during the countdown; each step carries the hint, so it shows for
@@ -411,15 +418,15 @@ void BuildGameScene(World& w) {
          "GameManager.ShowHideGameManualScreen(true)", callWith(&GameManager::ShowHideGameManualScreen, true));
   Button(w, playSettings, "exitGameButton", {540, 700}, kWide, "END RUN", "GameManager.ExitGame()",
          call(&GameManager::ExitGame));
-  Button(w, playSettings, "gamePlaySettingsCloseButton", {540, 500}, kWide, "RESUME",
+  Back(Button(w, playSettings, "gamePlaySettingsCloseButton", {540, 500}, kWide, "RESUME",
          "GameManager.ShowHideGamePlaySettingsScreen(false)",
-         callWith(&GameManager::ShowHideGamePlaySettingsScreen, false));
+         callWith(&GameManager::ShowHideGamePlaySettingsScreen, false)));
   gm.gamePlaySettingsScreen = playSettings;
 
   SceneObject& playManual = ui::Screen(w, "gameManualScreen", false, false, kCream);
   ManualPage(w, playManual, "gameManual");
-  Button(w, playManual, "gameManualCloseButton", {540, 380}, kWide, "GOT IT",
-         "GameManager.ShowHideGameManualScreen(false)", callWith(&GameManager::ShowHideGameManualScreen, false));
+  Back(Button(w, playManual, "gameManualCloseButton", {540, 380}, kWide, "GOT IT",
+         "GameManager.ShowHideGameManualScreen(false)", callWith(&GameManager::ShowHideGameManualScreen, false)));
   gm.gameManualScreen = playManual;
 
   // Power-up offers: get it for an ad (once ads exist), or decline after 2.5 s
@@ -449,7 +456,7 @@ void BuildGameScene(World& w) {
     SceneObject& decline = Button(w, screen, o.decline, {540, 500}, kWide, "NO THANKS",
                                   std::string("GameManager.ShowHide") + o.icon + "Screen(false)",
                                   callWith(o.showHide, false));
-    decline.SetActive(false);
+    Back(decline).SetActive(false);
     gm.*o.screenField = screen;
     gm.*o.declineField = decline;
   }
