@@ -9,6 +9,7 @@
 #include "platform/physics/Body2D.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
+#include "presentation/ComfortSettings.h"
 #include "presentation/SoundManager.h"
 #include "progress/PointSystem.h"
 #include "progress/PowerupManager.h"
@@ -110,7 +111,8 @@ void PlayerEngine::OnPhysicsStep() {
   }
 
   // Set anew every step: lifting the finger stops the chef sideways at once.
-  const float sideways = isMoving ? offset * kSteeringSpeed * world().time().fixedDeltaTime : 0;
+  const float sideways =
+      isMoving ? offset * kSteeringSpeed * ComfortSettings::SteeringSensitivity() * world().time().fixedDeltaTime : 0;
   body->SetVelocity({sideways, body->velocity().y});
 
   if (PowerupManager::cheeseJetActive) {

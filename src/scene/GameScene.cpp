@@ -26,6 +26,7 @@
 #include "progress/PowerupManager.h"
 #include "scene/CourseContent.h"
 #include "presentation/CheeseJetShakingScript.h"
+#include "presentation/ComfortSettings.h"
 #include "presentation/DontDestroyOnLoadScript.h"
 #include "presentation/KeyOnscreenDisaplyScript.h"
 #include "presentation/RGBTextEffect.h"
@@ -199,6 +200,18 @@ SceneObject& Back(SceneObject& button) {
   return button;
 }
 
+// A settings screen's two comfort buttons (steering sensitivity, reduced motion), from height `y` down.
+void ComfortButtons(World& w, SceneObject& screen, const std::string& prefix, float y, ComfortSettings& comfort) {
+  Ref<ComfortSettings> c(comfort);
+  SceneObject& steering = Button(w, screen, prefix + "SteeringButton", {540, y}, kWide, "STEERING",
+                                 "ComfortSettings.CycleSteeringSensitivity()",
+                                 [c] { if (c) c->CycleSteeringSensitivity(); });
+  SceneObject& motion = Button(w, screen, prefix + "MotionButton", {540, y - 170}, kWide, "MOTION",
+                               "ComfortSettings.ToggleReducedMotion()", [c] { if (c) c->ToggleReducedMotion(); });
+  comfort.steeringCaptions.push_back(steering.GetComponent<TextLabel>());
+  comfort.motionCaptions.push_back(motion.GetComponent<TextLabel>());
+}
+
 // A label in dark text, for light panels.
 SceneObject& InkLabel(World& w, SceneObject& parent, const std::string& name, Vec2 center, const std::string& text,
                       float fontSize) {
@@ -272,6 +285,7 @@ void BuildGameScene(World& w) {
 
   SkinManager& skins = w.CreateObject("SkinManager").AddComponent<SkinManager>();
   TextManager& texts = w.CreateObject("TextManager").AddComponent<TextManager>();
+  ComfortSettings& comfort = w.CreateObject("ComfortSettings").AddComponent<ComfortSettings>();
   Ref<SkinManager> sk(skins);
 
   // ---- the level world
@@ -304,11 +318,12 @@ void BuildGameScene(World& w) {
 
   // Menu settings and manual
   SceneObject& menuSettings = ui::Screen(w, "menuSettingsScreen", true, false, kDim);
-  Title(w, menuSettings, "menuSettingsTitle", "SETTINGS", 1400);
-  sounds.menuSoundStatusImage = SoundButton(w, menuSettings, "menuMuteButton", "menuSoundStatusImage", 1050, sm);
-  Button(w, menuSettings, "menuManualButton", {540, 850}, kWide, "HOW TO PLAY",
+  Title(w, menuSettings, "menuSettingsTitle", "SETTINGS", 1500);
+  sounds.menuSoundStatusImage = SoundButton(w, menuSettings, "menuMuteButton", "menuSoundStatusImage", 1250, sm);
+  ComfortButtons(w, menuSettings, "menu", 1080, comfort);
+  Button(w, menuSettings, "menuManualButton", {540, 740}, kWide, "HOW TO PLAY",
          "GameManager.ShowHideMenuManualScreen(true)", callWith(&GameManager::ShowHideMenuManualScreen, true));
-  Back(Button(w, menuSettings, "menuSettingsCloseButton", {540, 600}, kWide, "BACK",
+  Back(Button(w, menuSettings, "menuSettingsCloseButton", {540, 540}, kWide, "BACK",
          "GameManager.ShowHideMenuSettingsScreen(false)", callWith(&GameManager::ShowHideMenuSettingsScreen, false)));
   gm.menuSettingsScreen = menuSettings;
 
@@ -411,14 +426,15 @@ void BuildGameScene(World& w) {
   gm.gameWonScreen = won;
 
   SceneObject& playSettings = ui::Screen(w, "gamePlaySettingsScreen", true, false, kDim);
-  Title(w, playSettings, "gamePlaySettingsTitle", "PAUSED", 1400);
+  Title(w, playSettings, "gamePlaySettingsTitle", "PAUSED", 1550);
   sounds.gameplaySoundStatusImage =
-      SoundButton(w, playSettings, "gameplayMuteButton", "gameplaySoundStatusImage", 1100, sm);
-  Button(w, playSettings, "gameManualButton", {540, 900}, kWide, "HOW TO PLAY",
+      SoundButton(w, playSettings, "gameplayMuteButton", "gameplaySoundStatusImage", 1300, sm);
+  ComfortButtons(w, playSettings, "gameplay", 1130, comfort);
+  Button(w, playSettings, "gameManualButton", {540, 790}, kWide, "HOW TO PLAY",
          "GameManager.ShowHideGameManualScreen(true)", callWith(&GameManager::ShowHideGameManualScreen, true));
-  Button(w, playSettings, "exitGameButton", {540, 700}, kWide, "END RUN", "GameManager.ExitGame()",
+  Button(w, playSettings, "exitGameButton", {540, 620}, kWide, "END RUN", "GameManager.ExitGame()",
          call(&GameManager::ExitGame));
-  Back(Button(w, playSettings, "gamePlaySettingsCloseButton", {540, 500}, kWide, "RESUME",
+  Back(Button(w, playSettings, "gamePlaySettingsCloseButton", {540, 450}, kWide, "RESUME",
          "GameManager.ShowHideGamePlaySettingsScreen(false)",
          callWith(&GameManager::ShowHideGamePlaySettingsScreen, false)));
   gm.gamePlaySettingsScreen = playSettings;
