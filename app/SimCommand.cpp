@@ -98,7 +98,7 @@ void AddSimCommand(CLI::App& app, CommonOptions& options, Action& action) {
   cmd->add_option("--script", sim->script, "Script file (standard input when omitted); see docs/sim.md");
   cmd->add_option("--trace", sim->trace, "Write the trace to this file instead of standard output");
   cmd->add_option("--seed", options.seed, "Seed the shared random generator");
-  cmd->add_option("--data-dir", options.dataDir, "Directory that holds the save file");
+  cmd->add_option("--data-dir", options.dataDir, "Directory that holds the save file (also BRIMVALE_DATA_DIR)");
   cmd->callback([&options, &action, sim] {
     action = [&options, sim] {
       ApplyCommonOptions(options);
