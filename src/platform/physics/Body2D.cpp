@@ -229,9 +229,13 @@ void Body2D::BeforeStep() {
 void Body2D::AfterStep() {
   if (!body_ || !body_->IsEnabled() || def_.type == BodyType::Static) return;
   const BodyConstraints& c = def_.constraints;
-  if (c.freezeX || c.freezeY) {
+  const b2Vec2 stepped = body_->GetPosition();
+  // A sleeping body that holds its frozen coordinates has nothing to undo (a long course of
+  // hanging breakable pieces would otherwise be re-placed every step).
+  const bool offFrozen = (c.freezeX && stepped.x != held_.x) || (c.freezeY && stepped.y != held_.y);
+  if ((c.freezeX || c.freezeY) && (body_->IsAwake() || offFrozen)) {
     // Box2D has no per-axis lock: undo what the step did along a frozen axis.
-    b2Vec2 p = body_->GetPosition();
+    b2Vec2 p = stepped;
     if (c.freezeX) p.x = held_.x;
     if (c.freezeY) p.y = held_.y;
     body_->SetTransform(p, body_->GetAngle());

@@ -33,7 +33,10 @@ struct PhysicsWorld::Impl : b2ContactListener {
   b2World world{b2Vec2(0.f, -9.81f)};
   std::vector<Body2D*> bodies;
   std::vector<Collider*> colliders;
-  std::vector<Body2D*> writeOrder;  // scratch, kept to avoid a per-step allocation
+  // The bodies, parents first; sorted again only when bodies come or go or an object changes parent.
+  std::vector<Body2D*> writeOrder;
+  bool writeOrderStale = true;
+  unsigned long sortedHierarchy = 0;
   std::vector<TriggerContact> begins;
 
   // Runs inside b2World::Step: record only.
@@ -70,9 +73,13 @@ void PhysicsWorld::Step(float dt) {
   m.world.Step(dt, kVelocityIterations, kPositionIterations);
 
   // Parents first: writing a parent's pose moves its children, whose own bodies then correct them.
-  m.writeOrder = m.bodies;
-  std::stable_sort(m.writeOrder.begin(), m.writeOrder.end(),
-                   [](Body2D* a, Body2D* b) { return Depth(a->object()) < Depth(b->object()); });
+  if (m.writeOrderStale || m.sortedHierarchy != SceneObject::hierarchyVersion()) {
+    m.writeOrder = m.bodies;
+    std::stable_sort(m.writeOrder.begin(), m.writeOrder.end(),
+                     [](Body2D* a, Body2D* b) { return Depth(a->object()) < Depth(b->object()); });
+    m.writeOrderStale = false;
+    m.sortedHierarchy = SceneObject::hierarchyVersion();
+  }
   for (auto* b : m.writeOrder) b->AfterStep();
   for (auto* b : m.writeOrder) b->RecordVersion();
 }
@@ -90,8 +97,14 @@ PhysicsWorld::Pose PhysicsWorld::PoseOf(const SceneObject& object) {
   return {object.position().xy(), object.eulerAngles().z * kDegToRad};
 }
 
-void PhysicsWorld::Add(Body2D& body) { impl_->bodies.push_back(&body); }
-void PhysicsWorld::Remove(Body2D& body) { Erase(impl_->bodies, &body); }
+void PhysicsWorld::Add(Body2D& body) {
+  impl_->bodies.push_back(&body);
+  impl_->writeOrderStale = true;
+}
+void PhysicsWorld::Remove(Body2D& body) {
+  Erase(impl_->bodies, &body);
+  impl_->writeOrderStale = true;
+}
 void PhysicsWorld::Add(Collider& collider) { impl_->colliders.push_back(&collider); }
 void PhysicsWorld::Remove(Collider& collider) { Erase(impl_->colliders, &collider); }
 
