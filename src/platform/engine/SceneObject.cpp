@@ -29,6 +29,17 @@ void SceneObject::SetActive(bool active) {
   if (was != now) PropagateActivation(was, now);
 }
 
+bool SceneObject::outsideWindow() const {
+  const SceneObject* root = this;
+  while (root->parent_) root = root->parent_;
+  return root->outsideWindow_;
+}
+
+void SceneObject::PropagateOutsideWindow(bool outside) {
+  for (auto& c : components_) c->OnOutsideWindow(outside);
+  for (auto* child : children_) child->PropagateOutsideWindow(outside);
+}
+
 void SceneObject::PropagateActivation(bool /*wasActive*/, bool nowActive) {
   // Only descendants whose own flag is on change state along with this one.
   for (auto& c : components_) c->OnActivation(nowActive);
@@ -142,6 +153,7 @@ void SceneObject::SetParent(SceneObject* parent) {
   if (parent == parent_) return;
   assert(parent != this);
   bool was = activeInHierarchy();
+  const bool wasOutside = outsideWindow();
   Vec3 pos = position();
   Quat rot = rotation();
   Vec3 scale = lossyScale();
@@ -160,6 +172,8 @@ void SceneObject::SetParent(SceneObject* parent) {
   SetPosition(pos);
   bool now = activeInHierarchy();
   if (was != now && active_) PropagateActivation(was, now);
+  // Joining a course piece outside the window (a hazard put on its deck) sleeps along with it.
+  if (outsideWindow() != wasOutside) PropagateOutsideWindow(!wasOutside);
 }
 
 SceneObject* SceneObject::FindChild(const std::string& name) const {

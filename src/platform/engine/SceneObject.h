@@ -33,6 +33,8 @@ class SceneObject : public Watchable {
   bool activeSelf() const { return active_; }
   bool activeInHierarchy() const;
   void SetActive(bool active);
+  // Whether this object's root is kept to the world's stepped window and lies outside it.
+  bool outsideWindow() const;
 
   // Transform. Positions and rotations are in world space unless named local.
   Vec3 position() const;
@@ -96,6 +98,7 @@ class SceneObject : public Watchable {
   friend class World;
   void Attach(std::unique_ptr<Component> component);
   void PropagateActivation(bool wasActive, bool nowActive);
+  void PropagateOutsideWindow(bool outside);
   // Marks this object's and its descendants' world pose stale; after a move that changed no
   // rotation or scale, only their positions.
   void Touch(bool positionOnly = false);
@@ -111,6 +114,8 @@ class SceneObject : public Watchable {
   bool active_ = true;
   bool destroyPending_ = false;
   bool surviveLoads_ = false;
+  bool keptToWindow_ = false;  // a root filed in the world's window index
+  bool outsideWindow_ = false;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_{1, 1, 1};

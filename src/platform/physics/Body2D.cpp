@@ -43,7 +43,7 @@ b2Body* Body2D::body() {
   // Bodies at rest sleep, so a long course of hanging pieces costs the step nothing; every change
   // that a sleeping body would miss (gravity, constraints) wakes it.
   bd.allowSleep = true;
-  bd.enabled = object().activeInHierarchy();
+  bd.enabled = object().activeInHierarchy() && !object().outsideWindow();
   body_ = physics_->box2d().CreateBody(&bd);
   physics_->Add(*this);
   syncedVersion_ = object().transformVersion();
@@ -61,7 +61,15 @@ void Body2D::OnActivation(bool active) {
   b2Body* b = body();
   if (!b) return;
   if (active) SyncFromObject();
-  b->SetEnabled(active);
+  b->SetEnabled(active && !object().outsideWindow());
+}
+
+void Body2D::OnOutsideWindow(bool outside) {
+  if (!body_) return;
+  const bool enabled = !outside && object().activeInHierarchy();
+  if (enabled == body_->IsEnabled()) return;
+  if (enabled) SyncFromObject();
+  body_->SetEnabled(enabled);
 }
 
 void Body2D::OnFreed() {
