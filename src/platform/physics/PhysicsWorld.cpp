@@ -37,7 +37,11 @@ struct PhysicsWorld::Impl : b2ContactListener {
   std::vector<Body2D*> writeOrder;
   bool writeOrderStale = true;
   unsigned long sortedHierarchy = 0;
-  std::vector<TriggerContact> begins;
+  struct Begin {
+    unsigned long triggerOrder, otherOrder;  // the colliders' creation order
+    TriggerContact contact;
+  };
+  std::vector<Begin> begins;
 
   // Runs inside b2World::Step: record only.
   void BeginContact(b2Contact* contact) override {
@@ -49,7 +53,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
     if (!fa->IsSensor()) std::swap(fa, fb);
     auto* ca = reinterpret_cast<Collider*>(fa->GetUserData().pointer);
     auto* cb = reinterpret_cast<Collider*>(fb->GetUserData().pointer);
-    begins.push_back({&ca->object(), &cb->object()});
+    begins.push_back({ca->creationOrder(), cb->creationOrder(), {&ca->object(), &cb->object()}});
   }
 };
 
@@ -84,7 +88,18 @@ void PhysicsWorld::Step(float dt) {
   for (auto* b : m.writeOrder) b->RecordVersion();
 }
 
-std::vector<TriggerContact> PhysicsWorld::TakeTriggerBegins() { return std::exchange(impl_->begins, {}); }
+std::vector<TriggerContact> PhysicsWorld::TakeTriggerBegins() {
+  // Box2D finds new overlaps in the order of its tree, which depends on what else is in it; the
+  // colliders' creation order does not, so begins of one step come in that order.
+  std::vector<Impl::Begin> begins = std::exchange(impl_->begins, {});
+  std::stable_sort(begins.begin(), begins.end(), [](const Impl::Begin& a, const Impl::Begin& b) {
+    return a.triggerOrder != b.triggerOrder ? a.triggerOrder < b.triggerOrder : a.otherOrder < b.otherOrder;
+  });
+  std::vector<TriggerContact> contacts;
+  contacts.reserve(begins.size());
+  for (Impl::Begin& begin : begins) contacts.push_back(std::move(begin.contact));
+  return contacts;
+}
 
 Vec2 PhysicsWorld::gravity() const {
   b2Vec2 g = impl_->world.GetGravity();
