@@ -21,12 +21,12 @@ void PlatformMoveEngine::OnFirstFrame() {
 }
 
 void PlatformMoveEngine::OnPhysicsStep() {
-  SceneObject* deck = platform.get();
-  if (!deck) return;
   if (object().outsideWindow()) {
     if (!PowerupManager::wrenchActive) ++stepsAway_;
     return;
   }
+  SceneObject* deck = platform.get();
+  if (!deck) return;
   const float dt = world().time().deltaTime;
   // Back in the window, also while the Wrench holds it.
   if (stepsAway_ > 0) CatchUp(std::exchange(stepsAway_, 0), dt);

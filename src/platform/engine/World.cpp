@@ -337,13 +337,18 @@ void World::FreePending() {
       siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
     }
   }
+  // Only what is pending destruction can be doomed: the flag spares a lookup per live object.
   auto drop = [&](std::vector<Behaviour*>& list) {
-    list.erase(std::remove_if(list.begin(), list.end(), [&](Behaviour* b) { return freed.count(b) > 0; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](Behaviour* b) { return b->object().destroyPending_ && freed.count(b) > 0; }),
+               list.end());
   };
   drop(frameList_), drop(afterFrameList_), drop(physicsList_), drop(startQueue_), drop(createQueue_);
   if (windowedDoomed) ForgetWindowed(doomed);
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                [&](const std::unique_ptr<SceneObject>& o) { return doomed.count(o.get()) > 0; }),
+                                [&](const std::unique_ptr<SceneObject>& o) {
+                                  return o->destroyPending_ && doomed.count(o.get()) > 0;
+                                }),
                  objects_.end());
   Compact();
 }
