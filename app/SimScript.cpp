@@ -1,13 +1,20 @@
 #include "SimScript.h"
 
+#include "TextIo.h"
+
+#include "platform/log/Quoted.h"
+
 #include <cmath>
 #include <sstream>
 
 namespace bv::app {
 namespace {
 
-bool ReadNumber(std::istringstream& words, double& out) {
-  std::string word;
+constexpr double kMaxPixels = 1e6;  // far beyond any screen, well inside what a float holds
+
+// The next word as a finite number; `word` keeps the text for the error message.
+bool ReadNumber(std::istringstream& words, double& out, std::string& word) {
+  word.clear();
   if (!(words >> word)) return false;
   try {
     size_t used = 0;
@@ -40,16 +47,17 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
     std::string verb;
     if (!(words >> verb)) continue;
     SimCommand c{};
+    std::string word;
     c.line = lineNo;
     if (verb == "wait") {
       c.kind = SimCommand::Kind::Wait;
-      if (!ReadNumber(words, c.seconds) || c.seconds < 0 || c.seconds > 86400)
-        return fail("wait needs a number of seconds from 0 to 86400");
+      if (!ReadNumber(words, c.seconds, word) || c.seconds < 0 || c.seconds > 86400)
+        return fail("wait needs a number of seconds from 0 to 86400, found " + log::Quoted(word));
     } else if (verb == "frames") {
       c.kind = SimCommand::Kind::Frames;
       double n;
-      if (!ReadNumber(words, n) || n < 0 || n > 10'000'000 || n != std::floor(n))
-        return fail("frames needs a whole number of frames from 0 to 10000000");
+      if (!ReadNumber(words, n, word) || n < 0 || n > 10'000'000 || n != std::floor(n))
+        return fail("frames needs a whole number of frames from 0 to 10000000, found " + log::Quoted(word));
       c.frames = static_cast<int>(n);
     } else if (verb == "press") {
       c.kind = SimCommand::Kind::Press;
@@ -63,7 +71,7 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
       c.kind = SimCommand::Kind::Autopilot;
       std::string state;
       words >> state;
-      if (state != "on" && state != "off") return fail("autopilot needs on or off");
+      if (state != "on" && state != "off") return fail("autopilot needs on or off, found " + log::Quoted(state));
       c.on = state == "on";
     } else if (verb == "touch") {
       std::string what;
@@ -72,19 +80,32 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
         c.kind = SimCommand::Kind::TouchUp;
       } else if (what == "down" || what == "move") {
         c.kind = what == "down" ? SimCommand::Kind::TouchDown : SimCommand::Kind::TouchMove;
-        double x, y;
-        if (!ReadNumber(words, x) || !ReadNumber(words, y)) return fail("touch " + what + " needs X and Y in pixels");
-        c.x = static_cast<float>(x);
-        c.y = static_cast<float>(y);
+        double xy[2];
+        for (double& v : xy) {
+          if (!ReadNumber(words, v, word) || std::abs(v) > kMaxPixels)
+            return fail("touch " + what + " needs X and Y in pixels from -1000000 to 1000000, found " +
+                        log::Quoted(word));
+        }
+        c.x = static_cast<float>(xy[0]);
+        c.y = static_cast<float>(xy[1]);
       } else {
-        return fail("touch needs down, move or up");
+        return fail("touch needs down, move or up, found " + log::Quoted(what));
       }
     } else {
-      return fail("unknown command \"" + verb + "\"");
+      return fail("unknown command " + log::Quoted(verb));
     }
     if (!AtEnd(words)) return fail("unexpected text after the " + verb + " command");
     commands.push_back(c);
   }
+  return commands;
+}
+
+std::optional<std::vector<SimCommand>> ReadSimScript(const std::string& path, std::string* error) {
+  std::string text;
+  if (!ReadAllText(path, text, error)) return std::nullopt;
+  std::istringstream in(text);
+  auto commands = ParseSimScript(in, error);
+  if (!commands && error) *error = (path.empty() ? std::string("<stdin>") : path) + ": " + *error;
   return commands;
 }
 
