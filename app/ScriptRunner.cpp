@@ -8,6 +8,7 @@
 #include "platform/log/Quoted.h"
 
 #include <cmath>
+#include <iostream>
 
 namespace bv::app {
 namespace {
@@ -26,8 +27,12 @@ int RunScript(HeadlessDriver& driver, const std::vector<SimCommand>& commands, c
       driver.Advance(1);
     }
   };
+  // The reason goes into the trace with the log, and onto standard error, where a person running
+  // the script looks when the exit status says it failed.
   auto fail = [](const SimCommand& c, const std::string& what) {
-    log::Error("script line " + std::to_string(c.line) + ": " + what);
+    const std::string text = "script line " + std::to_string(c.line) + ": " + what;
+    log::Error(text);
+    std::cerr << "brimvale: " << text << "\n";
     return 1;
   };
   for (const SimCommand& c : commands) {
@@ -41,6 +46,13 @@ int RunScript(HeadlessDriver& driver, const std::vector<SimCommand>& commands, c
       case SimCommand::Kind::TouchMove: driver.PointerMove(FromScript(c.x, c.y, world.screen())); break;
       case SimCommand::Kind::TouchUp: driver.PointerUp(); break;
       case SimCommand::Kind::Press:
+        // A finger lifts before it taps: a press while the autopilot or a `touch down` holds the
+        // finger would otherwise only move the held finger and press nothing.
+        if (world.pointer().held) {
+          if (hooks.releaseFinger) hooks.releaseFinger();
+          driver.PointerUp();
+          driver.Advance(1);
+        }
         if (!HeadlessPress(driver, c.name))
           return fail(c, "no active element named " + log::Quoted(c.name) + " to press");
         break;
@@ -48,6 +60,17 @@ int RunScript(HeadlessDriver& driver, const std::vector<SimCommand>& commands, c
         if (!hooks.screenshot) return fail(c, "screenshot needs the game window (brimvale play)");
         std::string error;
         if (!hooks.screenshot(c.name, &error)) return fail(c, "screenshot " + log::Quoted(c.name) + ": " + error);
+        break;
+      }
+      case SimCommand::Kind::Key: {
+        UiKeys& keys = world.keys();
+        keys.focusNext = c.name == "tab";
+        keys.focusPrevious = c.name == "shift+tab";
+        keys.press = c.name == "enter";
+        keys.back = c.name == "escape";
+        keys.mute = c.name == "m";
+        frames(1);
+        keys = {};
         break;
       }
       case SimCommand::Kind::Autopilot:

@@ -63,6 +63,9 @@ int RunSim(const SimOptions& sim) {
       if (!on) autopilot.Release();
       autopilotOn = on;
     };
+    hooks.releaseFinger = [&] {
+      if (autopilotOn) autopilot.Release();
+    };
     hooks.beforeFrame = [&] {
       if (autopilotOn) autopilot.BeforeFrame();
     };

@@ -73,6 +73,11 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
       words >> state;
       if (state != "on" && state != "off") return fail("autopilot needs on or off, found " + log::Quoted(state));
       c.on = state == "on";
+    } else if (verb == "key") {
+      c.kind = SimCommand::Kind::Key;
+      words >> c.name;
+      if (c.name != "tab" && c.name != "shift+tab" && c.name != "enter" && c.name != "escape" && c.name != "m")
+        return fail("key needs tab, shift+tab, enter, escape or m");
     } else if (verb == "touch") {
       std::string what;
       words >> what;

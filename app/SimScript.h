@@ -9,12 +9,12 @@ namespace bv::app {
 
 // One command of a headless script.
 struct SimCommand {
-  enum class Kind { Wait, Frames, Press, TouchDown, TouchMove, TouchUp, Screenshot, Autopilot };
+  enum class Kind { Wait, Frames, Press, TouchDown, TouchMove, TouchUp, Screenshot, Autopilot, Key };
   Kind kind;
   int line = 0;
   double seconds = 0;  // wait
   int frames = 0;      // frames
-  std::string name;    // press, screenshot
+  std::string name;    // press, screenshot, key (tab, shift+tab, enter, escape, m)
   bool on = false;     // autopilot
   float x = 0, y = 0;  // touch down / move, reference pixels from the top left
 };
