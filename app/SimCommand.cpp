@@ -65,6 +65,9 @@ int RunSim(const SimOptions& sim) {
       if (!on) autopilot.Release();
       autopilotOn = on;
     };
+    hooks.releaseFinger = [&] {
+      if (autopilotOn) autopilot.Release();
+    };
     hooks.beforeFrame = [&] {
       if (autopilotOn) autopilot.BeforeFrame();
     };

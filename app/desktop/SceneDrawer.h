@@ -25,7 +25,8 @@ class TextPainter;
 //  2. screens whose picture is a backdrop (the kitchen wall), behind the world;
 //  3. the world's sprites through the orthographic camera (10 units tall), by sorting order;
 //  4. every other UI screen over it, depth first in creation order, as touches are routed;
-//  5. the overlay, if set (the sandbox SDKs' banner, ads and consent dialog).
+//  5. the keyboard's focus ring round the focused button;
+//  6. the overlay, if set (the sandbox SDKs' banner, ads and consent dialog).
 // Only active objects and visible renderers are drawn; sprites outside the view are skipped.
 class SceneDrawer : public FrameDrawer {
  public:
@@ -52,6 +53,7 @@ class SceneDrawer : public FrameDrawer {
   void CollectSprites(const SceneObject& o);
   void DrawSprite(const WorldSprite& s, const Camera& camera);
   void DrawUi(const SceneObject& o);
+  void DrawFocusRing(const SceneObject& o);
 
   SDL_Renderer* renderer_;
   SpriteTextures& sprites_;

@@ -1,6 +1,7 @@
 #include "SaveTestSupport.h"
 #include "persist/NrbfCodec.h"
 #include "persist/SaveDataJson.h"
+#include "persist/SaveSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -157,9 +158,8 @@ TEST_F(SaveCommandsTest, BadInputIsRefusedAndTheFileUntouched) {
     return s;
   };
   const std::string hugeKey = "\"" + std::string(100000, 'k') + "\\n\\u001b[2J\": 1, ";
-  SaveData tooLarge;
-  tooLarge.eventData = std::vector<std::int32_t>(300000, 1);
-  tooLarge.isEventOnce = std::vector<bool>(300000, false);
+  SaveData tooLarge;  // just past the size a save file may have
+  tooLarge.eventData = std::vector<std::int32_t>(SaveSystem::kMaxFileBytes / 4 + 1, 1);
   const std::vector<Case> cases = {
       {"not JSON", "{\"keys\": ", "not JSON"},
       {"a number too large for a double", with("\"totalCheese\": 0", "\"totalCheese\": 1e400"), "\"totalCheese\""},
