@@ -11,8 +11,11 @@
 namespace bv::app {
 namespace {
 
-// Script touches are in reference pixels from the top left; the engine's y points up.
-Vec2 FromScript(float x, float y, const Screen& screen) { return {x, static_cast<float>(screen.height) - y}; }
+// Script touches are in reference pixels from the top left; the engine's y points up. The flip is
+// done in double precision, where it is exact, so a recorded position comes back bit for bit.
+Vec2 FromScript(double x, double y, const Screen& screen) {
+  return {static_cast<float>(x), static_cast<float>(static_cast<double>(screen.height) - y)};
+}
 
 }  // namespace
 
@@ -21,7 +24,7 @@ int RunScript(HeadlessDriver& driver, const std::vector<SimCommand>& commands, c
   auto stopped = [&] { return hooks.stop && hooks.stop(); };
   auto frames = [&](long count) {
     for (long i = 0; i < count && !stopped(); ++i) {
-      if (hooks.beforeFrame) hooks.beforeFrame();
+      if (hooks.beforeFrame) hooks.beforeFrame(driver.frameSeconds());
       driver.Advance(1);
     }
   };
@@ -36,6 +39,13 @@ int RunScript(HeadlessDriver& driver, const std::vector<SimCommand>& commands, c
         frames(static_cast<long>(std::ceil(c.seconds / driver.frameSeconds() - 1e-6)));
         break;
       case SimCommand::Kind::Frames: frames(c.frames); break;
+      case SimCommand::Kind::Frame:
+        if (hooks.beforeFrame) hooks.beforeFrame(static_cast<float>(c.seconds));
+        driver.AdvanceOne(static_cast<float>(c.seconds));
+        break;
+      case SimCommand::Kind::Focus: world.SetFocus(c.on); break;
+      case SimCommand::Kind::Seed:
+      case SimCommand::Kind::Save: break;  // applied before the scene loaded (ScriptStart)
       case SimCommand::Kind::TouchDown: driver.PointerDown(FromScript(c.x, c.y, world.screen())); break;
       case SimCommand::Kind::TouchMove: driver.PointerMove(FromScript(c.x, c.y, world.screen())); break;
       case SimCommand::Kind::TouchUp: driver.PointerUp(); break;

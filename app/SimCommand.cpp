@@ -3,6 +3,7 @@
 #include "Autopilot.h"
 #include "Cli.h"
 #include "ScriptRunner.h"
+#include "ScriptSetup.h"
 #include "SimScript.h"
 #include "TraceWriter.h"
 
@@ -27,7 +28,7 @@ struct SimOptions {
 
 constexpr float kFrameSeconds = 1.f / 60.f;
 
-int RunSim(const SimOptions& sim) {
+int RunSim(const SimOptions& sim, bool dataDirGiven) {
   std::vector<SimCommand> commands;
   {
     std::ifstream file;
@@ -47,6 +48,11 @@ int RunSim(const SimOptions& sim) {
       return 2;
     }
     commands = std::move(*parsed);
+  }
+  ScriptSetup setup;
+  if (std::string error; !setup.Apply(StartOf(commands), dataDirGiven, &error)) {
+    std::cerr << "brimvale sim: " << error << "\n";
+    return 1;
   }
 
   std::ofstream traceFile;
@@ -76,7 +82,7 @@ int RunSim(const SimOptions& sim) {
       if (!on) autopilot.Release();
       autopilotOn = on;
     };
-    hooks.beforeFrame = [&] {
+    hooks.beforeFrame = [&](float) {
       if (autopilotOn) autopilot.BeforeFrame();
     };
     status = RunScript(driver, commands, hooks);
@@ -99,7 +105,7 @@ void AddSimCommand(CLI::App& app, CommonOptions& options, Action& action) {
   cmd->callback([&options, &action, sim] {
     action = [&options, sim] {
       ApplyCommonOptions(options);
-      return RunSim(*sim);
+      return RunSim(*sim, !options.dataDir.empty());
     };
   });
 }

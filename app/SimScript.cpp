@@ -1,5 +1,8 @@
 #include "SimScript.h"
 
+#include "persist/SaveDataJson.h"
+
+#include <charconv>
 #include <cmath>
 #include <sstream>
 
@@ -33,6 +36,7 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
     if (error) *error = "line " + std::to_string(lineNo) + ": " + problem;
     return std::nullopt;
   };
+  bool started = false;  // a command other than seed and save has come
   while (std::getline(in, text)) {
     ++lineNo;
     if (auto hash = text.find('#'); hash != std::string::npos) text.resize(hash);
@@ -41,7 +45,37 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
     if (!(words >> verb)) continue;
     SimCommand c{};
     c.line = lineNo;
-    if (verb == "wait") {
+    if (verb == "seed" || verb == "save") {
+      if (started) return fail(verb + " must come before every other command: it sets up the run before the game starts");
+    } else {
+      started = true;
+    }
+    if (verb == "seed") {
+      c.kind = SimCommand::Kind::Seed;
+      std::string word;
+      words >> word;
+      auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), c.seed);
+      if (word.empty() || ec != std::errc() || end != word.data() + word.size())
+        return fail("seed needs a whole number from 0 to 18446744073709551615");
+    } else if (verb == "save") {
+      c.kind = SimCommand::Kind::Save;
+      std::string record;
+      std::getline(words, record);
+      c.save = nlohmann::ordered_json::parse(record, nullptr, false);
+      std::string problem = "not JSON";
+      if (c.save.is_discarded() || !SaveDataFromJson(c.save, &problem))
+        return fail("save needs the save record as one line of JSON: " + problem);
+    } else if (verb == "frame") {
+      c.kind = SimCommand::Kind::Frame;
+      if (!ReadNumber(words, c.seconds) || c.seconds < 0 || c.seconds > 1)
+        return fail("frame needs the frame's length in seconds, from 0 to 1");
+    } else if (verb == "focus") {
+      c.kind = SimCommand::Kind::Focus;
+      std::string state;
+      words >> state;
+      if (state != "on" && state != "off") return fail("focus needs on or off");
+      c.on = state == "on";
+    } else if (verb == "wait") {
       c.kind = SimCommand::Kind::Wait;
       if (!ReadNumber(words, c.seconds) || c.seconds < 0 || c.seconds > 86400)
         return fail("wait needs a number of seconds from 0 to 86400");
@@ -72,10 +106,7 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
         c.kind = SimCommand::Kind::TouchUp;
       } else if (what == "down" || what == "move") {
         c.kind = what == "down" ? SimCommand::Kind::TouchDown : SimCommand::Kind::TouchMove;
-        double x, y;
-        if (!ReadNumber(words, x) || !ReadNumber(words, y)) return fail("touch " + what + " needs X and Y in pixels");
-        c.x = static_cast<float>(x);
-        c.y = static_cast<float>(y);
+        if (!ReadNumber(words, c.x) || !ReadNumber(words, c.y)) return fail("touch " + what + " needs X and Y in pixels");
       } else {
         return fail("touch needs down, move or up");
       }
@@ -86,6 +117,16 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
     commands.push_back(c);
   }
   return commands;
+}
+
+ScriptStart StartOf(const std::vector<SimCommand>& commands) {
+  ScriptStart start;
+  for (const SimCommand& c : commands) {
+    if (c.kind == SimCommand::Kind::Seed) start.seed = c.seed;
+    else if (c.kind == SimCommand::Kind::Save) start.save = c.save;
+    else break;
+  }
+  return start;
 }
 
 }  // namespace bv::app

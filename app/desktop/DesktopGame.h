@@ -2,6 +2,8 @@
 
 #include "GameWindow.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace bv::desktop {
@@ -13,6 +15,9 @@ struct PlayOptions {
   std::string trace;          // a JSON-lines trace of the run into this file; empty: none
   std::string screenshotDir;  // where a script's screenshots go; empty: the data directory
   bool unpaced = false;       // a script's frames as fast as they draw, not at 60 a second
+  std::string record;         // the session as a replayable script into this file; empty: none
+  std::optional<std::uint64_t> seed;  // --seed, which a recording names
+  bool dataDirGiven = false;  // --data-dir was given (a script's save record may go there)
 };
 
 // Runs the game scene in a window at 60 frames a second until the window is closed, or, with a
