@@ -3,6 +3,8 @@
 #include "HeadlessPress.h"
 
 #include "platform/engine/HeadlessDriver.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/log/Log.h"
 
@@ -38,6 +40,18 @@ int RunScript(HeadlessDriver& driver, const std::vector<SimCommand>& commands, c
       case SimCommand::Kind::Wait:
         frames(static_cast<long>(std::ceil(c.seconds / driver.frameSeconds() - 1e-6)));
         break;
+      case SimCommand::Kind::WaitFor: {
+        // Looked up once, and again only after a scene load freed it.
+        Ref<SceneObject> target = world.FindByName(c.name, true);
+        if (!target) return fail(c, "no object named \"" + c.name + "\" to wait for");
+        const long most = static_cast<long>(std::ceil(c.seconds / driver.frameSeconds() - 1e-6));
+        for (long i = 0; i < most && !stopped(); ++i) {
+          if (!target) target = world.FindByName(c.name, true);
+          if (target && target->activeInHierarchy()) break;
+          frames(1);
+        }
+        break;
+      }
       case SimCommand::Kind::Frames: frames(c.frames); break;
       case SimCommand::Kind::Frame:
         if (hooks.beforeFrame) hooks.beforeFrame(static_cast<float>(c.seconds));

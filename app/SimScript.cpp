@@ -75,6 +75,10 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
       words >> state;
       if (state != "on" && state != "off") return fail("focus needs on or off");
       c.on = state == "on";
+    } else if (verb == "wait-for") {
+      c.kind = SimCommand::Kind::WaitFor;
+      if (!(words >> c.name) || !ReadNumber(words, c.seconds) || c.seconds < 0 || c.seconds > 86400)
+        return fail("wait-for needs an object name and the most seconds to wait, from 0 to 86400");
     } else if (verb == "wait") {
       c.kind = SimCommand::Kind::Wait;
       if (!ReadNumber(words, c.seconds) || c.seconds < 0 || c.seconds > 86400)
