@@ -5,6 +5,7 @@
 #include "ScriptRunner.h"
 #include "ScriptSetup.h"
 #include "SimScript.h"
+#include "TextIo.h"
 #include "TraceWriter.h"
 
 #include "persist/SaveDataJson.h"
@@ -29,28 +30,14 @@ struct SimOptions {
 constexpr float kFrameSeconds = 1.f / 60.f;
 
 int RunSim(const SimOptions& sim, bool dataDirGiven) {
-  std::vector<SimCommand> commands;
-  {
-    std::ifstream file;
-    std::istream* in = &std::cin;
-    if (!sim.script.empty()) {
-      file.open(sim.script);
-      if (!file) {
-        std::cerr << "brimvale sim: cannot open the script " << sim.script << "\n";
-        return 2;
-      }
-      in = &file;
-    }
-    std::string error;
-    auto parsed = ParseSimScript(*in, &error);
-    if (!parsed) {
-      std::cerr << "brimvale sim: " << (sim.script.empty() ? "<stdin>" : sim.script) << ": " << error << "\n";
-      return 2;
-    }
-    commands = std::move(*parsed);
+  std::string error;
+  std::optional<std::vector<SimCommand>> commands = ReadSimScript(sim.script, &error);
+  if (!commands) {
+    std::cerr << "brimvale sim: " << error << "\n";
+    return 2;
   }
   ScriptSetup setup;
-  if (std::string error; !setup.Apply(StartOf(commands), dataDirGiven, &error)) {
+  if (!setup.Apply(StartOf(*commands), dataDirGiven, &error)) {
     std::cerr << "brimvale sim: " << error << "\n";
     return 1;
   }
@@ -85,11 +72,15 @@ int RunSim(const SimOptions& sim, bool dataDirGiven) {
     hooks.beforeFrame = [&](float) {
       if (autopilotOn) autopilot.BeforeFrame();
     };
-    status = RunScript(driver, commands, hooks);
+    status = RunScript(driver, *commands, hooks);
     trace.Write({{"save", SaveDataToJson(SaveSystem::Load())}});
   }
   log::SetStderrEnabled(true);
-  out->flush();
+  if (!FlushOutput(*out, &error)) {
+    std::cerr << "brimvale sim: cannot write the trace to " << (sim.trace.empty() ? "standard output" : sim.trace)
+              << ": " << error << "\n";
+    return 1;
+  }
   return status;
 }
 
@@ -100,8 +91,7 @@ void AddSimCommand(CLI::App& app, CommonOptions& options, Action& action) {
   CLI::App* cmd = app.add_subcommand("sim", "Run the game headless from a script and print a JSON-lines trace");
   cmd->add_option("--script", sim->script, "Script file (standard input when omitted); see docs/sim.md");
   cmd->add_option("--trace", sim->trace, "Write the trace to this file instead of standard output");
-  cmd->add_option("--seed", options.seed, "Seed the shared random generator");
-  cmd->add_option("--data-dir", options.dataDir, "Directory that holds the save file");
+  AddCommonOptions(*cmd, options);
   cmd->callback([&options, &action, sim] {
     action = [&options, sim] {
       ApplyCommonOptions(options);

@@ -1,6 +1,9 @@
 #include "SimScript.h"
 
+#include "TextIo.h"
+
 #include "persist/SaveDataJson.h"
+#include "platform/log/Quoted.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,8 +12,11 @@
 namespace bv::app {
 namespace {
 
-bool ReadNumber(std::istringstream& words, double& out) {
-  std::string word;
+constexpr double kMaxPixels = 1e6;  // far beyond any screen, well inside what a float holds
+
+// The next word as a finite number; `word` keeps the text for the error message.
+bool ReadNumber(std::istringstream& words, double& out, std::string& word) {
+  word.clear();
   if (!(words >> word)) return false;
   try {
     size_t used = 0;
@@ -44,6 +50,7 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
     std::string verb;
     if (!(words >> verb)) continue;
     SimCommand c{};
+    std::string word;
     c.line = lineNo;
     if (verb == "seed" || verb == "save") {
       if (started) return fail(verb + " must come before every other command: it sets up the run before the game starts");
@@ -52,11 +59,10 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
     }
     if (verb == "seed") {
       c.kind = SimCommand::Kind::Seed;
-      std::string word;
       words >> word;
       auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), c.seed);
       if (word.empty() || ec != std::errc() || end != word.data() + word.size())
-        return fail("seed needs a whole number from 0 to 18446744073709551615");
+        return fail("seed needs a whole number from 0 to 18446744073709551615, found " + log::Quoted(word));
     } else if (verb == "save") {
       c.kind = SimCommand::Kind::Save;
       std::string record;
@@ -67,27 +73,28 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
         return fail("save needs the save record as one line of JSON: " + problem);
     } else if (verb == "frame") {
       c.kind = SimCommand::Kind::Frame;
-      if (!ReadNumber(words, c.seconds) || c.seconds < 0 || c.seconds > 1)
-        return fail("frame needs the frame's length in seconds, from 0 to 1");
+      if (!ReadNumber(words, c.seconds, word) || c.seconds < 0 || c.seconds > 1)
+        return fail("frame needs the frame's length in seconds, from 0 to 1, found " + log::Quoted(word));
     } else if (verb == "focus") {
       c.kind = SimCommand::Kind::Focus;
       std::string state;
       words >> state;
-      if (state != "on" && state != "off") return fail("focus needs on or off");
+      if (state != "on" && state != "off") return fail("focus needs on or off, found " + log::Quoted(state));
       c.on = state == "on";
     } else if (verb == "wait-for") {
       c.kind = SimCommand::Kind::WaitFor;
-      if (!(words >> c.name) || !ReadNumber(words, c.seconds) || c.seconds < 0 || c.seconds > 86400)
-        return fail("wait-for needs an object name and the most seconds to wait, from 0 to 86400");
+      if (!(words >> c.name) || !ReadNumber(words, c.seconds, word) || c.seconds < 0 || c.seconds > 86400)
+        return fail("wait-for needs an object name and the most seconds to wait, from 0 to 86400, found " +
+                    log::Quoted(word));
     } else if (verb == "wait") {
       c.kind = SimCommand::Kind::Wait;
-      if (!ReadNumber(words, c.seconds) || c.seconds < 0 || c.seconds > 86400)
-        return fail("wait needs a number of seconds from 0 to 86400");
+      if (!ReadNumber(words, c.seconds, word) || c.seconds < 0 || c.seconds > 86400)
+        return fail("wait needs a number of seconds from 0 to 86400, found " + log::Quoted(word));
     } else if (verb == "frames") {
       c.kind = SimCommand::Kind::Frames;
       double n;
-      if (!ReadNumber(words, n) || n < 0 || n > 10'000'000 || n != std::floor(n))
-        return fail("frames needs a whole number of frames from 0 to 10000000");
+      if (!ReadNumber(words, n, word) || n < 0 || n > 10'000'000 || n != std::floor(n))
+        return fail("frames needs a whole number of frames from 0 to 10000000, found " + log::Quoted(word));
       c.frames = static_cast<int>(n);
     } else if (verb == "press") {
       c.kind = SimCommand::Kind::Press;
@@ -101,7 +108,7 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
       c.kind = SimCommand::Kind::Autopilot;
       std::string state;
       words >> state;
-      if (state != "on" && state != "off") return fail("autopilot needs on or off");
+      if (state != "on" && state != "off") return fail("autopilot needs on or off, found " + log::Quoted(state));
       c.on = state == "on";
     } else if (verb == "touch") {
       std::string what;
@@ -110,16 +117,30 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
         c.kind = SimCommand::Kind::TouchUp;
       } else if (what == "down" || what == "move") {
         c.kind = what == "down" ? SimCommand::Kind::TouchDown : SimCommand::Kind::TouchMove;
-        if (!ReadNumber(words, c.x) || !ReadNumber(words, c.y)) return fail("touch " + what + " needs X and Y in pixels");
+        // Kept in double precision: a recorded position reads back bit for bit.
+        for (double* v : {&c.x, &c.y}) {
+          if (!ReadNumber(words, *v, word) || std::abs(*v) > kMaxPixels)
+            return fail("touch " + what + " needs X and Y in pixels from -1000000 to 1000000, found " +
+                        log::Quoted(word));
+        }
       } else {
-        return fail("touch needs down, move or up");
+        return fail("touch needs down, move or up, found " + log::Quoted(what));
       }
     } else {
-      return fail("unknown command \"" + verb + "\"");
+      return fail("unknown command " + log::Quoted(verb));
     }
     if (!AtEnd(words)) return fail("unexpected text after the " + verb + " command");
     commands.push_back(c);
   }
+  return commands;
+}
+
+std::optional<std::vector<SimCommand>> ReadSimScript(const std::string& path, std::string* error) {
+  std::string text;
+  if (!ReadAllText(path, text, error)) return std::nullopt;
+  std::istringstream in(text);
+  auto commands = ParseSimScript(in, error);
+  if (!commands && error) *error = (path.empty() ? std::string("<stdin>") : path) + ": " + *error;
   return commands;
 }
 

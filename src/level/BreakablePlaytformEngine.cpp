@@ -20,7 +20,24 @@ void ReleaseVertical(Body2D& body) {
 
 }  // namespace
 
-void BreakablePlaytformEngine::OnFirstFrame() { player = world().FindWithTag("Player"); }
+void BreakablePlaytformEngine::OnFirstFrame() {
+  // Every breakable of a course has its first frame in the same frame, and each search walks
+  // the whole scene; one search serves them all, so a long course costs one walk, not one each.
+  struct Found {
+    const World* world = nullptr;
+    decltype(Time::frameCount) frame{};
+    Ref<SceneObject> player;
+    bool stale() const { return hadPlayer && !player; }  // another world's chef, since freed
+    bool hadPlayer = false;
+  };
+  static Found found;
+  const auto frame = world().time().frameCount;
+  if (found.world != &world() || found.frame != frame || found.stale()) {
+    SceneObject* chef = world().FindWithTag("Player");
+    found = {&world(), frame, chef, chef != nullptr};
+  }
+  player = found.player;
+}
 
 void BreakablePlaytformEngine::OnTriggerEntered(SceneObject& other) {
   if (!other.CompareTag("Player")) return;

@@ -32,11 +32,12 @@ class SimCommandTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  SimRun Sim(const std::string& script) {
+  SimRun Sim(const std::string& script, const std::string& tracePath = "") {
     std::ofstream(dir / "script.txt") << script;
     std::string cmd = std::string(BRIMVALE_EXE) + " sim --seed 3 --data-dir " + (dir / "data").string() +
-                      " --script " + (dir / "script.txt").string() + " --trace " + (dir / "trace.jsonl").string() +
-                      " 2> " + (dir / "err.txt").string();
+                      " --script " + (dir / "script.txt").string() + " --trace " +
+                      (tracePath.empty() ? (dir / "trace.jsonl").string() : tracePath) + " 2> " +
+                      (dir / "err.txt").string();
     SimRun run;
     int raw = std::system(cmd.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -99,6 +100,12 @@ TEST_F(SimCommandTest, AMalformedLineIsRejectedBeforeAnythingRuns) {
   EXPECT_NE(run.err.find("line 2"), std::string::npos) << run.err;
   EXPECT_TRUE(run.trace.empty());
   EXPECT_FALSE(fs::exists(dir / "data" / "bvl.svd"));
+}
+
+TEST_F(SimCommandTest, ATraceThatCannotBeWrittenFailsTheRun) {
+  SimRun run = Sim("wait 1\n", "/dev/full");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("cannot write the trace to /dev/full"), std::string::npos) << run.err;
 }
 
 TEST_F(SimCommandTest, ACountdownShowsTheTimeScaleAndSounds) {
