@@ -8,6 +8,8 @@
 namespace bv::app {
 namespace {
 
+constexpr long kFramesKept = 60;
+
 // The shortest text that reads back as exactly `v`.
 std::string Exact(double v) {
   char text[32];
@@ -53,7 +55,8 @@ void SessionRecorder::OnFrameBegin() {
 
   const float seconds = world_.time().unscaledDeltaTime;
   if (seconds == frameSeconds_) {
-    ++pendingFrames_;
+    // A second at most stays unwritten, so a game that dies leaves its recording nearly whole.
+    if (++pendingFrames_ >= kFramesKept) FlushFrames();
   } else {
     FlushFrames();
     out_ << "frame " << Exact(seconds) << "\n";
@@ -68,6 +71,7 @@ void SessionRecorder::OnFocusChanged(bool focused) {
 void SessionRecorder::FlushFrames() {
   if (pendingFrames_ > 0) out_ << "frames " << pendingFrames_ << "\n";
   pendingFrames_ = 0;
+  out_.flush();
 }
 
 void SessionRecorder::Touch(const char* what, bool withPosition) {

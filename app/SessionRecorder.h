@@ -17,7 +17,8 @@ namespace bv::app {
 // seed and the save record it started from, then, frame by frame, the finger as the game saw it
 // and every focus change. Runs of frames of the regular length fold into `frames N`; a frame of
 // another length (the window fell behind) is written as `frame S`. Numbers are written so that
-// they read back bit for bit.
+// they read back bit for bit. What is recorded reaches the file within a second, so a session
+// that ends in a crash is still there to replay.
 class SessionRecorder : public WorldObserver {
  public:
   SessionRecorder(World& world, std::ostream& out, std::uint64_t seed, const SaveData& start, float frameSeconds);

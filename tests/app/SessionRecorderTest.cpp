@@ -66,7 +66,10 @@ TEST(SessionRecorder, ARecordedSessionReplaysFrameForFrame) {
     world.SetFocus(false);
     driver.AdvanceOne(0.25f);
     world.SetFocus(true);
-    driver.Advance(5);
+    driver.Advance(125);
+    // A long stretch reaches the stream while the game runs, a second at a time: a game that
+    // crashes keeps its recording.
+    EXPECT_NE(recording.str().find("focus on\nframes 60\nframes 60\n"), std::string::npos) << recording.str();
     played = log.lines;
   }
   const std::string text = recording.str();
