@@ -25,12 +25,12 @@ constexpr float kMaxSpeed = 4.5f;
 constexpr float kChefRadius = 0.3f;
 constexpr float kFallLine = 4;
 // The chef answers the finger a few frames late (a fresh touch, the physics step).
-constexpr float kReaction = 0.05f;
+constexpr float kReaction = 0.03f;
 // Room kept from a hazard's edge, from a deck passed on the way down, from a deck's own ends.
 constexpr float kHazardClearance = 0.05f;
 constexpr float kDeckClearance = 0.05f;
 // The chef still lands with its centre a little past a deck's end.
-constexpr float kLandingReach = 0.1f;
+constexpr float kLandingReach = 0.2f;
 // A sliding object's place is less certain: more room for each unit per second of its speed.
 constexpr float kClearancePerSpeed = 0.04f;
 // A sliding deck's gears stand here; before it has been seen turning, it is taken to turn a
@@ -39,6 +39,13 @@ constexpr float kGearX = 2.5f;
 // Positions change at physics steps, on average half a step before the frame that shows them.
 constexpr double kSampleLag = 0.01;
 constexpr size_t kSamples = 8;
+constexpr int kStillFrames = 3;
+// How finely the chef's fall is checked against what it must miss.
+constexpr float kSliceSeconds = 0.02f;
+// The countdown's words, and how long the chef is held after each first shows: Ready, Set and Go
+// stand 0.7, 0.7 and 0.5 seconds.
+const char* const kCountdown[Autopilot::kCountdownWords] = {"ready", "set", "go"};
+constexpr float kCountdownLeft[Autopilot::kCountdownWords] = {1.9f, 1.2f, 0.5f};
 
 const char* const kDeclineButtons[Autopilot::kDeclineButtonCount] = {
     "dontCheeseJetButton", "dontShieldButton", "dontWrenchButton", "dontObstacleReviveButton",
@@ -118,6 +125,7 @@ void Autopilot::LearnCourse(SceneObject& chef) {
       Deck d;
       d.object = o;
       d.top = b.top;
+      d.halfWidth = (b.right - b.left) / 2;
       decks_.push_back(std::move(d));
     }
   std::sort(decks_.begin(), decks_.end(), [](const Deck& a, const Deck& b) { return a.top < b.top; });
@@ -126,6 +134,16 @@ void Autopilot::LearnCourse(SceneObject& chef) {
   for (size_t i = 0; i < decks_.size(); ++i) index[decks_[i].object.get()] = i;
   for (SceneObject* h : world.FindAllWithTag("Obstacle"))
     if (auto it = index.find(h->parent()); it != index.end()) decks_[it->second].hazards.push_back(h);
+}
+
+float Autopilot::CountdownLeft(double now) {
+  for (int i = kCountdownWords - 1; i >= 0; --i) {
+    if (!Named(countdown_[i], kCountdown[i])) continue;
+    if (shownWord_ != i) shownWord_ = i, shownSince_ = now;
+    return std::max(0.f, kCountdownLeft[i] - static_cast<float>(now - shownSince_));
+  }
+  shownWord_ = -1;
+  return 0;
 }
 
 void Autopilot::Watch(Deck& deck, double now) {
@@ -153,8 +171,7 @@ void Autopilot::Watch(Deck& deck, double now) {
 float Autopilot::DeckXAt(const Deck& deck, float seconds) const {
   const float x = deck.object->position().x;
   if (deck.direction == 0 || deck.speed == 0) return x;
-  Box b;
-  const float half = BoxOf(*deck.object, b) ? (b.right - b.left) / 2 : 1;
+  const float half = deck.halfWidth;
   // The rail is symmetric: a turn seen on one side tells the other.
   float right = deck.turnedRight ? deck.farRight : deck.turnedLeft ? -deck.farLeft : kGearX - half - 0.1f;
   float left = deck.turnedLeft ? deck.farLeft : -right;
@@ -167,7 +184,10 @@ float Autopilot::DeckXAt(const Deck& deck, float seconds) const {
 }
 
 float Autopilot::VerticalSpeed(float y, double now) {
-  // A frame without a physics step (or a paused one) shows nothing new.
+  // A frame without a physics step (or a paused one) shows nothing new; several in a row, and
+  // the chef is resting (held still by the countdown): its flight starts afresh from here.
+  stillFrames_ = !samples_.empty() && y == samples_.back().y ? stillFrames_ + 1 : 0;
+  if (stillFrames_ >= kStillFrames) samples_.assign(1, {now, y});
   if (samples_.empty() || y != samples_.back().y) {
     // A bounce starts a new flight: keep only its first points.
     const size_t n = samples_.size();
@@ -205,15 +225,16 @@ void Autopilot::Steer(SceneObject& chef) {
   const double now = world.time().time;
   const Vec2 p = chef.position().xy();
   const float vy = VerticalSpeed(p.y, now);
+  const float hold = stillFrames_ >= kStillFrames ? CountdownLeft(now) : 0;
   const float apex = p.y + (vy > 0 ? vy * vy / (2 * kGravity) : 0);
-  const float apexTime = vy > 0 ? vy / kGravity : 0;
+  const float apexTime = hold + (vy > 0 ? vy / kGravity : 0);
   const SceneObject* camera = Named(camera_, "Main Camera");
   const float fallLine = std::max(camera ? camera->position().y : p.y, apex) - kFallLine;
   // Seconds until the chef's centre comes down through `level`: NaN above the flight, negative
   // once passed.
   auto down = [&](float level) {
     const float d = vy * vy + 2 * kGravity * (p.y - level);
-    return d < 0 ? std::numeric_limits<float>::quiet_NaN() : (vy + std::sqrt(d)) / kGravity;
+    return d < 0 ? std::numeric_limits<float>::quiet_NaN() : hold + (vy + std::sqrt(d)) / kGravity;
   };
   // A deck the chef is inside and cannot rise out of has had its contact (the chef starts a run
   // inside one); it takes a clear overlap, as a graze at the edge may still be a new contact.
@@ -251,15 +272,23 @@ void Autopilot::Steer(SceneObject& chef) {
     // Everything the chef must miss on the way down to this deck: the hazards on it, the decks
     // above it that it falls past, and their hazards; each where it will be at the time.
     keepouts_.clear();
+    // An object's extent (`left`, `right` where it stands now) between two moments, sampled
+    // often enough that the chef and a sliding object are compared at the same moment.
+    auto keepOut = [&](const Deck& d, float left, float right, float keep, float from, float to) {
+      const float x = d.object->position().x;
+      const int n = 2 + static_cast<int>((to - from) / kSliceSeconds);
+      for (int i = 0; i < n; ++i) {
+        const float t = from + (to - from) * static_cast<float>(i) / static_cast<float>(n - 1);
+        const float moved = d.speed > 0 ? DeckXAt(d, t) - x : 0;
+        keepouts_.push_back({t, left + moved - keep, right + moved + keep});
+      }
+    };
     auto keepHazards = [&](const Deck& d) {
-      const float deckX = d.object->position().x;
       for (const Ref<SceneObject>& h : d.hazards) {
         Box hb;
         float from, to;
         if (!h || !BoxOf(*h, hb) || !band(hb.top + kChefRadius, hb.bottom - kChefRadius, landing, from, to)) continue;
-        const float keep = kChefRadius + kHazardClearance + kClearancePerSpeed * d.speed;
-        const float a = DeckXAt(d, from) - deckX, b = DeckXAt(d, to) - deckX;
-        keepouts_.push_back({from, to, hb.left + std::min(a, b) - keep, hb.right + std::max(a, b) + keep});
+        keepOut(d, hb.left, hb.right, kChefRadius + kHazardClearance + kClearancePerSpeed * d.speed, from, to);
       }
     };
     keepHazards(*target);
@@ -268,11 +297,8 @@ void Autopilot::Steer(SceneObject& chef) {
       float from, to;
       if (!other->object || !BoxOf(*other->object, ob)) continue;
       if (ob.top <= deck.top) continue;
-      if (!inside(ob) && band(ob.top + kChefRadius, ob.bottom - kChefRadius, landing, from, to)) {
-        const float x = other->object->position().x, a = DeckXAt(*other, from) - x, b = DeckXAt(*other, to) - x;
-        const float keep = kChefRadius + kDeckClearance + kClearancePerSpeed * other->speed;
-        keepouts_.push_back({from, to, ob.left + std::min(a, b) - keep, ob.right + std::max(a, b) + keep});
-      }
+      if (!inside(ob) && band(ob.top + kChefRadius, ob.bottom - kChefRadius, landing, from, to))
+        keepOut(*other, ob.left, ob.right, kChefRadius + kDeckClearance + kClearancePerSpeed * other->speed, from, to);
       keepHazards(*other);
     }
 
@@ -291,8 +317,8 @@ void Autopilot::Steer(SceneObject& chef) {
       };
       float room = reach - std::fabs(x - centre);
       for (const Keepout& k : keepouts_) {
-        const float a = chefAt(k.from), b = chefAt(k.to);
-        room = std::min(room, std::max(k.left - std::max(a, b), std::min(a, b) - k.right));
+        const float at = chefAt(k.time);
+        room = std::min(room, std::max(k.left - at, at - k.right));
       }
       // Higher decks first, but not at any price: room to spare counts nearly as much as a deck.
       const float score = room <= 0 ? -100 + room

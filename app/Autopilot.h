@@ -15,7 +15,8 @@ namespace bv::app {
 // A finger for demos, end-to-end tests and balance checks. It knows the game only as a player
 // does, from what is on screen: the chef, the decks with their hazards, the camera, the decline
 // buttons. Like a practised player it knows how the chef flies (how high a bounce goes, how fast
-// the finger moves it) and watches the sliding decks to learn their speed and where they turn.
+// the finger moves it, how long the countdown holds it) and watches the sliding decks to learn
+// their speed and where they turn.
 // Each frame it works out where the chef will be as it comes down, picks the highest deck it can
 // land on without grazing a hazard or another deck on the way (and with the most room to spare),
 // and steers the primary pointer there. It presses the decline button of a power-up or revive
@@ -28,6 +29,7 @@ class Autopilot {
   };
 
   static constexpr int kDeclineButtonCount = 5;
+  static constexpr int kCountdownWords = 3;
 
   explicit Autopilot(HeadlessDriver& driver) : driver_(driver) {}
 
@@ -42,6 +44,7 @@ class Autopilot {
     Ref<SceneObject> object;
     std::vector<Ref<SceneObject>> hazards;
     float top = 0;  // at the start of the run; decks only slide sideways
+    float halfWidth = 0;
     bool seen = false;
     float lastX = 0, runX = 0;  // where it was last frame, and when its current run began
     double runTime = 0;
@@ -49,9 +52,9 @@ class Autopilot {
     float farLeft = 0, farRight = 0;  // where it turned, once seen turning
     bool turnedLeft = false, turnedRight = false;
   };
-  // Where the chef's centre must not be between two moments of its fall.
+  // Where the chef's centre must not be at a moment of its fall, `time` seconds from now.
   struct Keepout {
-    float from, to;   // seconds from now
+    float time;
     float left, right;
   };
 
@@ -63,6 +66,8 @@ class Autopilot {
   void Watch(Deck& deck, double now);
   // The deck's centre `seconds` from now, turning where it turns.
   float DeckXAt(const Deck& deck, float seconds) const;
+  // Seconds until the countdown on screen lets the chef drop; 0 when none is shown.
+  float CountdownLeft(double now);
   // The chef's vertical speed, fitted to its last positions under the known gravity.
   float VerticalSpeed(float y, double now);
   void Steer(SceneObject& chef);
@@ -77,6 +82,9 @@ class Autopilot {
   Ref<SceneObject> playScreen_;
   Ref<SceneObject> camera_;
   Ref<SceneObject> declineButtons_[kDeclineButtonCount];
+  Ref<SceneObject> countdown_[kCountdownWords];
+  int shownWord_ = -1;  // the countdown word on screen, and since when
+  double shownSince_ = 0;
   Ref<SceneObject> chef_;
   Ref<SceneObject> course_;  // the chef the decks were collected for
   std::vector<Deck> decks_;  // by height
@@ -86,6 +94,7 @@ class Autopilot {
     float y;
   };
   std::vector<Sample> samples_;
+  int stillFrames_ = 0;  // frames in a row the chef has not moved up or down
   std::vector<Keepout> keepouts_;  // reused every frame
 };
 

@@ -95,7 +95,7 @@ TEST(AutopilotRunTest, LevelOneIsWonFromTheMenuInNearlyEverySeedAndTheWinIsSaved
 }
 
 // The autopilot's share of wins at levels 20 and 40 over fixed seeds, through the balance tool.
-// It won 17 and 10 of 20 when this was written; the floors are lenient so that only a real loss
+// It won 18 and 15 of 20 when this was written; the floors are lenient so that only a real loss
 // of skill fails.
 TEST(AutopilotRunTest, LevelsTwentyAndFortyAreWonOftenEnough) {
   const fs::path dir = fs::temp_directory_path() / ("brimvale-autopilot-rates-" + std::to_string(::getpid()));
@@ -103,7 +103,7 @@ TEST(AutopilotRunTest, LevelsTwentyAndFortyAreWonOftenEnough) {
   struct Case {
     int level, winsNeeded;
   };
-  for (const Case c : {Case{20, 12}, Case{40, 6}}) {
+  for (const Case c : {Case{20, 14}, Case{40, 10}}) {
     const fs::path out = dir / std::to_string(c.level);
     const std::string cmd = std::string(BRIMVALE_EXE) + " balance --levels " + std::to_string(c.level) +
                             " --runs 20 --jobs 4 --out " + out.string() + " > /dev/null 2>&1";
