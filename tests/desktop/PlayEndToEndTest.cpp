@@ -162,7 +162,7 @@ TEST_F(DesktopPlay, ARecordedWindowSessionReplaysHeadlessWithTheSameTrace) {
                                        "press startButton\n"
                                        "wait 2.3\n"
                                        "autopilot on\n"
-                                       "wait 6\n"
+                                       "wait 4\n"
                                        "touch down 900 1500\n"  // the player takes over mid-flight
                                        "frames 2\n"
                                        "touch move 200.25 1500\n"
@@ -175,11 +175,11 @@ TEST_F(DesktopPlay, ARecordedWindowSessionReplaysHeadlessWithTheSameTrace) {
                                        "wait 0.3\n";
   const std::string data = (dir / "data").string();
   const std::string play = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + exe +
-                           " play --software --unpaced --window 270x480 --data-dir '" + data + "' --script '" +
+                           " play --software --unpaced --window 270x480 --seed 11 --data-dir '" + data + "' --script '" +
                            (dir / "script.txt").string() + "' --record '" + (dir / "session.txt").string() +
                            "' --trace '" + (dir / "played.jsonl").string() + "' 2> '" + (dir / "err.txt").string() + "'";
   ASSERT_EQ(Run(play), 0) << Read(dir / "err.txt");
-  // The replay has only the recording: no seed, no data directory (and a home of its own).
+  // The replay has only the recording: no --seed, no data directory (and a home of its own).
   fs::create_directories(dir / "home");
   const std::string replay = "HOME='" + (dir / "home").string() + "' XDG_DATA_HOME='" + (dir / "home").string() +
                              "' " + exe + " sim --script '" + (dir / "session.txt").string() + "' --trace '" +
