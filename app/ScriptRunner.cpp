@@ -7,6 +7,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/log/Log.h"
+#include "platform/log/Quoted.h"
 
 #include <cmath>
 
@@ -64,12 +65,13 @@ int RunScript(HeadlessDriver& driver, const std::vector<SimCommand>& commands, c
       case SimCommand::Kind::TouchMove: driver.PointerMove(FromScript(c.x, c.y, world.screen())); break;
       case SimCommand::Kind::TouchUp: driver.PointerUp(); break;
       case SimCommand::Kind::Press:
-        if (!HeadlessPress(driver, c.name)) return fail(c, "no active element named \"" + c.name + "\" to press");
+        if (!HeadlessPress(driver, c.name))
+          return fail(c, "no active element named " + log::Quoted(c.name) + " to press");
         break;
       case SimCommand::Kind::Screenshot: {
         if (!hooks.screenshot) return fail(c, "screenshot needs the game window (brimvale play)");
         std::string error;
-        if (!hooks.screenshot(c.name, &error)) return fail(c, "screenshot " + c.name + ": " + error);
+        if (!hooks.screenshot(c.name, &error)) return fail(c, "screenshot " + log::Quoted(c.name) + ": " + error);
         break;
       }
       case SimCommand::Kind::Autopilot:
