@@ -36,6 +36,9 @@ constexpr float kClearancePerSpeed = 0.04f;
 // A sliding deck's gears stand here; before it has been seen turning, it is taken to turn a
 // little short of them.
 constexpr float kGearX = 2.5f;
+constexpr float kHalfView = 5;
+// The most a sliding deck moves between two frames (two physics steps at its top speed).
+constexpr float kLargestStep = 0.1f;
 // Positions change at physics steps, on average half a step before the frame that shows them.
 constexpr double kSampleLag = 0.01;
 constexpr size_t kSamples = 8;
@@ -155,6 +158,11 @@ void Autopilot::Watch(Deck& deck, double now) {
     return;
   }
   if (x == deck.lastX) return;
+  if (std::fabs(x - deck.lastX) > kLargestStep) {  // put somewhere else: watch it afresh
+    deck = Deck{deck.object, std::move(deck.hazards), deck.top, deck.halfWidth};
+    Watch(deck, now);
+    return;
+  }
   const float direction = x > deck.lastX ? 1.f : -1.f;
   if (deck.direction != 0 && direction != deck.direction) {  // it turned where it was last
     if (deck.direction > 0) deck.farRight = deck.lastX, deck.turnedRight = true;
@@ -255,7 +263,9 @@ void Autopilot::Steer(SceneObject& chef) {
   const auto near = [&](float lowest) {
     return std::lower_bound(decks_.begin(), decks_.end(), lowest, [](const Deck& d, float y) { return d.top < y; });
   };
-  const auto first = near(fallLine - 1), last = near(p.y + 10);
+  // What is on screen: the camera shows 5 units above and below its centre.
+  const float view = camera ? camera->position().y : p.y;
+  const auto first = near(std::min(fallLine - 1, view - kHalfView)), last = near(view + kHalfView);
   for (auto d = first; d != last; ++d)
     if (d->object) Watch(*d, now);
 
