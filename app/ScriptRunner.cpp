@@ -10,6 +10,7 @@
 #include "platform/log/Quoted.h"
 
 #include <cmath>
+#include <iostream>
 
 namespace bv::app {
 namespace {
@@ -25,14 +26,20 @@ Vec2 FromScript(double x, double y, const Screen& screen) {
 int RunScript(HeadlessDriver& driver, const std::vector<SimCommand>& commands, const ScriptHooks& hooks) {
   World& world = driver.world();
   auto stopped = [&] { return hooks.stop && hooks.stop(); };
-  auto frames = [&](long count) {
-    for (long i = 0; i < count && !stopped(); ++i) {
-      if (hooks.beforeFrame) hooks.beforeFrame(driver.frameSeconds());
-      driver.Advance(1);
-    }
+  auto frame = [&](float seconds) {
+    if (stopped()) return;
+    if (hooks.beforeFrame) hooks.beforeFrame(seconds);
+    driver.AdvanceOne(seconds);
   };
+  auto frames = [&](long count) {
+    for (long i = 0; i < count && !stopped(); ++i) frame(driver.frameSeconds());
+  };
+  // The reason goes into the trace with the log, and onto standard error, where a person running
+  // the script looks when the exit status says it failed.
   auto fail = [](const SimCommand& c, const std::string& what) {
-    log::Error("script line " + std::to_string(c.line) + ": " + what);
+    const std::string text = "script line " + std::to_string(c.line) + ": " + what;
+    log::Error(text);
+    std::cerr << "brimvale: " << text << "\n";
     return 1;
   };
   for (const SimCommand& c : commands) {
@@ -54,10 +61,7 @@ int RunScript(HeadlessDriver& driver, const std::vector<SimCommand>& commands, c
         break;
       }
       case SimCommand::Kind::Frames: frames(c.frames); break;
-      case SimCommand::Kind::Frame:
-        if (hooks.beforeFrame) hooks.beforeFrame(static_cast<float>(c.seconds));
-        driver.AdvanceOne(static_cast<float>(c.seconds));
-        break;
+      case SimCommand::Kind::Frame: frame(static_cast<float>(c.seconds)); break;
       case SimCommand::Kind::Focus: world.SetFocus(c.on); break;
       case SimCommand::Kind::Seed:
       case SimCommand::Kind::Save: break;  // applied before the scene loaded (ScriptStart)
@@ -65,6 +69,13 @@ int RunScript(HeadlessDriver& driver, const std::vector<SimCommand>& commands, c
       case SimCommand::Kind::TouchMove: driver.PointerMove(FromScript(c.x, c.y, world.screen())); break;
       case SimCommand::Kind::TouchUp: driver.PointerUp(); break;
       case SimCommand::Kind::Press:
+        // A finger lifts before it taps: a press while the autopilot or a `touch down` holds the
+        // finger would otherwise only move the held finger and press nothing.
+        if (world.pointer().held) {
+          if (hooks.releaseFinger) hooks.releaseFinger();
+          driver.PointerUp();
+          driver.Advance(1);
+        }
         if (!HeadlessPress(driver, c.name))
           return fail(c, "no active element named " + log::Quoted(c.name) + " to press");
         break;
@@ -74,6 +85,11 @@ int RunScript(HeadlessDriver& driver, const std::vector<SimCommand>& commands, c
         if (!hooks.screenshot(c.name, &error)) return fail(c, "screenshot " + log::Quoted(c.name) + ": " + error);
         break;
       }
+      case SimCommand::Kind::Key:
+        world.keys() = c.keys;
+        frame(c.seconds < 0 ? driver.frameSeconds() : static_cast<float>(c.seconds));
+        world.keys() = {};
+        break;
       case SimCommand::Kind::Autopilot:
         if (!hooks.autopilot) return fail(c, "this front end has no autopilot");
         hooks.autopilot(c.on);

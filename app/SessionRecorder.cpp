@@ -54,7 +54,17 @@ void SessionRecorder::OnFrameBegin() {
   }
 
   const float seconds = world_.time().unscaledDeltaTime;
-  if (seconds == frameSeconds_) {
+  const UiKeys& k = world_.keys();
+  if (k.focusNext || k.focusPrevious || k.press || k.back || k.mute) {
+    // The keys' own command runs their frame.
+    FlushFrames();
+    out_ << "key";
+    for (auto [down, name] : {std::pair{k.focusNext, "tab"}, {k.focusPrevious, "shift+tab"}, {k.press, "enter"},
+                              {k.back, "escape"}, {k.mute, "m"}})
+      if (down) out_ << ' ' << name;
+    if (seconds != frameSeconds_) out_ << ' ' << Exact(seconds);
+    out_ << "\n";
+  } else if (seconds == frameSeconds_) {
     // A second at most stays unwritten, so a game that dies leaves its recording nearly whole.
     if (++pendingFrames_ >= kFramesKept) FlushFrames();
   } else {

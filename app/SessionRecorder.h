@@ -15,7 +15,7 @@ namespace bv::app {
 
 // Writes a session as a script of `brimvale sim`'s language that replays it exactly: first the
 // seed and the save record it started from, then, frame by frame, the finger as the game saw it
-// and every focus change. Runs of frames of the regular length fold into `frames N`; a frame of
+// (the steering keys move it too), the UI keys and every focus change. Runs of frames of the regular length fold into `frames N`; a frame of
 // another length (the window fell behind) is written as `frame S`. Numbers are written so that
 // they read back bit for bit. What is recorded reaches the file within a second, so a session
 // that ends in a crash is still there to replay.

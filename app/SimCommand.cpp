@@ -69,6 +69,9 @@ int RunSim(const SimOptions& sim, bool dataDirGiven) {
       if (!on) autopilot.Release();
       autopilotOn = on;
     };
+    hooks.releaseFinger = [&] {
+      if (autopilotOn) autopilot.Release();
+    };
     hooks.beforeFrame = [&](float) {
       if (autopilotOn) autopilot.BeforeFrame();
     };

@@ -110,6 +110,28 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
       words >> state;
       if (state != "on" && state != "off") return fail("autopilot needs on or off, found " + log::Quoted(state));
       c.on = state == "on";
+    } else if (verb == "key") {
+      c.kind = SimCommand::Kind::Key;
+      // Key names, then perhaps the frame's length (a recorded uneven frame).
+      bool any = false;
+      c.seconds = -1;
+      while (words >> word) {
+        bool* key = word == "tab"         ? &c.keys.focusNext
+                    : word == "shift+tab" ? &c.keys.focusPrevious
+                    : word == "enter"     ? &c.keys.press
+                    : word == "escape"    ? &c.keys.back
+                    : word == "m"         ? &c.keys.mute
+                                          : nullptr;
+        if (key && c.seconds < 0) {
+          *key = any = true;
+          continue;
+        }
+        std::istringstream number(word);
+        if (!any || c.seconds >= 0 || !ReadNumber(number, c.seconds, word) || c.seconds < 0 || c.seconds > 1)
+          return fail("key needs tab, shift+tab, enter, escape or m (one or more), then perhaps the frame's "
+                      "length in seconds from 0 to 1, found " + log::Quoted(word));
+      }
+      if (!any) return fail("key needs tab, shift+tab, enter, escape or m");
     } else if (verb == "touch") {
       std::string what;
       words >> what;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/Input.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -12,12 +14,15 @@ namespace bv::app {
 
 // One command of a headless script.
 struct SimCommand {
-  enum class Kind { Wait, WaitFor, Frames, Frame, Press, TouchDown, TouchMove, TouchUp, Focus, Screenshot, Autopilot, Seed, Save };
+  enum class Kind {
+    Wait, WaitFor, Frames, Frame, Press, TouchDown, TouchMove, TouchUp, Focus, Screenshot, Autopilot, Key, Seed, Save
+  };
   Kind kind;
   int line = 0;
-  double seconds = 0;       // wait, wait-for (the most); frame (one frame of this length)
+  double seconds = 0;       // wait, wait-for (the most); frame, key (one frame of this length)
   int frames = 0;           // frames
   std::string name;         // press, screenshot, wait-for
+  UiKeys keys;              // key: the keys down for its frame (tab, shift+tab, enter, escape, m)
   bool on = false;          // autopilot, focus
   double x = 0, y = 0;      // touch down / move, reference pixels from the top left
   std::uint64_t seed = 0;   // seed

@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 
@@ -114,6 +115,24 @@ void SceneDrawer::Render(World& world) {
 
   for (const SceneObject* root : roots)
     if (root->GetComponent<UiRect>() && !Backdrop(*root)) DrawUi(*root);
+
+  // The keyboard's focus: a ring round the button that Enter would press.
+  if (const auto* events = world.FindComponent<UiEventSystem>())
+    if (const SceneObject* focused = events->focused()) DrawFocusRing(*focused);
+}
+
+void SceneDrawer::DrawFocusRing(const SceneObject& o) {
+  const auto* rect = o.GetComponent<UiRect>();
+  if (!rect) return;
+  const Vec3 scale = o.lossyScale();
+  const float margin = 16 * viewport_.scale();
+  const float w = rect->size.x * std::fabs(scale.x) * viewport_.scale() + 2 * margin;
+  const float h = rect->size.y * std::fabs(scale.y) * viewport_.scale() + 2 * margin;
+  const SpriteTextures::Painted p = sprites_.Get("FocusRing", {}, w, h);
+  if (!p.texture) return;
+  const SDL_FRect dst = Place(viewport_.ToOutput(rect->center()), w, h, p);
+  Tint(p, Color{});
+  SDL_RenderCopyF(renderer_, p.texture, nullptr, &dst);
 }
 
 void SceneDrawer::CollectSprites(const SceneObject& o) {

@@ -23,7 +23,8 @@ class TextPainter;
 //  1. the letterbox bars, and the 9:16 view in the camera's background colour;
 //  2. screens whose picture is a backdrop (the kitchen wall), behind the world;
 //  3. the world's sprites through the orthographic camera (10 units tall), by sorting order;
-//  4. every other UI screen over it, depth first in creation order, as touches are routed.
+//  4. every other UI screen over it, depth first in creation order, as touches are routed;
+//  5. the keyboard's focus ring round the focused button.
 // Only active objects and visible renderers are drawn; sprites outside the view are skipped.
 class SceneDrawer : public FrameDrawer {
  public:
@@ -49,6 +50,7 @@ class SceneDrawer : public FrameDrawer {
   void CollectSprites(const SceneObject& o);
   void DrawSprite(const WorldSprite& s, const Camera& camera);
   void DrawUi(const SceneObject& o);
+  void DrawFocusRing(const SceneObject& o);
 
   SDL_Renderer* renderer_;
   SpriteTextures& sprites_;

@@ -25,8 +25,9 @@ class InputLog : public WorldObserver {
     const Pointer& p = world_.pointer();
     std::ostringstream s;
     s.precision(10);
+    const UiKeys& k = world_.keys();
     s << p.pressedThisFrame << p.releasedThisFrame << p.held << " " << p.position.x << "," << p.position.y << " "
-      << world_.time().unscaledDeltaTime;
+      << world_.time().unscaledDeltaTime << " keys " << k.focusNext << k.focusPrevious << k.press << k.back << k.mute;
     lines.push_back(s.str());
   }
   void OnFocusChanged(bool focused) override { lines.push_back(focused ? "focus on" : "focus off"); }
@@ -38,8 +39,9 @@ class InputLog : public WorldObserver {
 
 constexpr float kFrame = 1.f / 60.f;
 
-// Positions and frame lengths a window produces (fractions of pixels, uneven frames), and edges in
-// every combination a frame can see, come back exactly when the recording is run as a script.
+// Positions and frame lengths a window produces (fractions of pixels, uneven frames), edges in
+// every combination a frame can see, and the UI keys come back exactly when the recording is run
+// as a script.
 TEST(SessionRecorder, ARecordedSessionReplaysFrameForFrame) {
   std::ostringstream recording;
   std::vector<std::string> played;
@@ -63,6 +65,11 @@ TEST(SessionRecorder, ARecordedSessionReplaysFrameForFrame) {
     driver.PointerDown({300, 300});
     driver.PointerUp();  // a tap within one frame
     driver.Advance(1);
+    world.keys().focusNext = true;  // a key alone, then two at once in a frame that fell behind
+    driver.Advance(1);
+    world.keys() = {.press = true, .mute = true};
+    driver.AdvanceOne(0.04f);
+    world.keys() = {};
     world.SetFocus(false);
     driver.AdvanceOne(0.25f);
     world.SetFocus(true);
@@ -76,6 +83,7 @@ TEST(SessionRecorder, ARecordedSessionReplaysFrameForFrame) {
   EXPECT_NE(text.find("seed 77\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nsave {"), std::string::npos) << text;
   EXPECT_NE(text.find("\nframes 3\n"), std::string::npos) << text;  // regular frames are folded
+  EXPECT_NE(text.find("\nkey tab\nkey enter m 0.0399999"), std::string::npos) << text;
   EXPECT_EQ(text.substr(text.size() - 9), "frames 5\n") << text;  // and flushed at the end
 
   std::istringstream in(text);

@@ -96,6 +96,11 @@ TEST(SimScript, ABadStartOrFrameNamesTheLine) {
       {"frame 2\n", "line 1: frame needs"},
       {"frame -0.01\n", "line 1: frame needs"},
       {"focus maybe\n", "line 1: focus needs on or off"},
+      {"key\n", "line 1: key needs"},
+      {"key 0.5\n", "line 1: key needs"},
+      {"key tab 2\n", "line 1: key needs"},
+      {"key tab 0.1 m\n", "line 1: key needs"},
+      {"key tab enter space\n", "line 1: key needs"},
   };
   for (const Case& c : cases) {
     std::string error;
