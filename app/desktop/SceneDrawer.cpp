@@ -105,8 +105,10 @@ void SceneDrawer::Render(World& world) {
     const float halfW = halfH * kUiReferenceSize.x / kUiReferenceSize.y;
     viewLeft_ = c.x - halfW, viewRight_ = c.x + halfW, viewBottom_ = c.y - halfH, viewTop_ = c.y + halfH;
     queue_.clear();
+    // The stepped window holds the view, so course pieces outside it are out of sight: a long
+    // course costs the drawing no walk over its far parts.
     for (const SceneObject* root : roots)
-      if (!root->GetComponent<UiRect>()) CollectSprites(*root);
+      if (!root->outsideWindow() && !root->GetComponent<UiRect>()) CollectSprites(*root);
     std::stable_sort(queue_.begin(), queue_.end(), [](const WorldSprite& a, const WorldSprite& b) {
       return a.renderer->sortingOrder < b.renderer->sortingOrder;
     });

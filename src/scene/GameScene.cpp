@@ -405,9 +405,9 @@ void BuildGameScene(World& w) {
     SceneObject& label = Label(w, play, field, {540, 1100}, text, 180);
     // Steering already works during the countdown; each step carries the hint, so it shows for
     // the whole countdown of every run.
-    SceneObject& hint = Image(w, label, std::string(field) + "SteerHint", {540, 360}, {760, 150}, "Panel",
+    SceneObject& hint = Image(w, label, std::string(field) + "SteerHint", {540, 1450}, {760, 150}, "Panel",
                               {0.25f, 0.15f, 0.08f, 0.85f});
-    Label(w, hint, std::string(field) + "SteerHintText", {540, 360}, "SLIDE TO STEER  \u2190 \u2192", 56);
+    Label(w, hint, std::string(field) + "SteerHintText", {540, 1450}, "SLIDE TO STEER  \u2190 \u2192", 56);
     label.SetActive(false);
     (std::string(field) == "ready" ? gm.ready : std::string(field) == "set" ? gm.set : gm.go) = label;
   }
@@ -491,7 +491,7 @@ void BuildGameScene(World& w) {
   }
 
   SceneObject& over = ui::Screen(w, "gameOverScreen", false, false, {0.99f, 0.87f, 0.6f, 1});
-  SceneObject& overTitle = Title(w, over, "gameOverTitle", "GAME OVER", 1450);
+  SceneObject& overTitle = Title(w, over, "gameOverTitle", "GAME OVER", 1540);  // room for a second line
   overTitle.AddComponent<GameOverTitle>().player = gm.player;
   InkLabel(w, over, "gameOverCheeseCaption", {540, 1280}, "CHEESE <sprite name=\"CheeseCurrency\">", 64);
   points.gameOverTotalCheese = InkLabel(w, over, "gameOverTotalCheese", {540, 1150}, "0", 110).GetComponent<TextLabel>();
