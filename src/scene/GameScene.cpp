@@ -374,6 +374,7 @@ void BuildGameScene(World& w) {
   gm.shop = shop;
 
   SceneObject& keyInfo = ui::Screen(w, "keyInformationScreen", false, false, kCream);
+  Title(w, keyInfo, "keyInformationTitle", "KEYS");
   InkLabel(w, keyInfo, "keyInformationText", {540, 1100},
         "A <sprite name=\"KeyTextSprite\"> key pays for one power-up you pick up during a run.", 52);
   Back(Button(w, keyInfo, "keyInformationCloseButton", {540, 500}, kWide, "OK",
@@ -381,6 +382,7 @@ void BuildGameScene(World& w) {
   gm.keyInformationScreen = keyInfo;
 
   SceneObject& error = ui::Screen(w, "errorScreen", false, false, kCream);
+  Title(w, error, "errorTitle", "OOPS!");
   InkLabel(w, error, "errorText", {540, 1100}, "Not enough <sprite name=\"CheeseCurrency\">", 64);
   Back(Button(w, error, "errorCloseButton", {540, 500}, kWide, "OK", "GameManager.ShowHideErrorScreen(false)",
          callWith(&GameManager::ShowHideErrorScreen, false)));
