@@ -3,6 +3,7 @@
 #include "Autopilot.h"
 #include "Cli.h"
 #include "ScriptRunner.h"
+#include "ScriptSetup.h"
 #include "SimScript.h"
 #include "TextIo.h"
 #include "TraceWriter.h"
@@ -28,12 +29,17 @@ struct SimOptions {
 
 constexpr float kFrameSeconds = 1.f / 60.f;
 
-int RunSim(const SimOptions& sim) {
+int RunSim(const SimOptions& sim, bool dataDirGiven) {
   std::string error;
   std::optional<std::vector<SimCommand>> commands = ReadSimScript(sim.script, &error);
   if (!commands) {
     std::cerr << "brimvale sim: " << error << "\n";
     return 2;
+  }
+  ScriptSetup setup;
+  if (!setup.Apply(StartOf(*commands), dataDirGiven, &error)) {
+    std::cerr << "brimvale sim: " << error << "\n";
+    return 1;
   }
 
   std::ofstream traceFile;
@@ -66,7 +72,7 @@ int RunSim(const SimOptions& sim) {
     hooks.releaseFinger = [&] {
       if (autopilotOn) autopilot.Release();
     };
-    hooks.beforeFrame = [&] {
+    hooks.beforeFrame = [&](float) {
       if (autopilotOn) autopilot.BeforeFrame();
     };
     status = RunScript(driver, *commands, hooks);
@@ -92,7 +98,7 @@ void AddSimCommand(CLI::App& app, CommonOptions& options, Action& action) {
   cmd->callback([&options, &action, sim] {
     action = [&options, sim] {
       ApplyCommonOptions(options);
-      return RunSim(*sim);
+      return RunSim(*sim, !options.dataDir.empty());
     };
   });
 }
