@@ -1,18 +1,25 @@
 #include "presentation/ComfortSettings.h"
 
 #include "platform/engine/StaticReset.h"
+#include "platform/log/Log.h"
+#include "platform/storage/Preferences.h"
 #include "platform/ui/TextLabel.h"
 #include "presentation/SoundManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace bv {
 namespace {
 
-// Class-level: the settings hold for the whole process, across scene loads.
+constexpr const char* kSensitivityKey = "steeringSensitivity";
+constexpr const char* kReducedMotionKey = "reducedMotion";
+
 struct Values {
+  bool loaded = false;
   float sensitivity = 1;
   bool reducedMotion = false;
 };
@@ -22,6 +29,37 @@ Values& values() {
   return v;
 }
 StaticReset resetValues([] { values() = Values{}; });
+
+bool IsOffered(float sensitivity) {
+  return std::find(std::begin(ComfortSettings::kSensitivities), std::end(ComfortSettings::kSensitivities),
+                   sensitivity) != std::end(ComfortSettings::kSensitivities);
+}
+
+const Values& Loaded() {
+  Values& v = values();
+  if (v.loaded) return v;
+  v.loaded = true;
+  if (std::optional<std::string> text = storage::Preferences::GetString(kSensitivityKey)) {
+    float f = 0;
+    const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), f);
+    if (ec == std::errc() && end == text->data() + text->size() && IsOffered(f))
+      v.sensitivity = f;
+    else
+      log::Error("the stored steering sensitivity \"" + *text + "\" is not one the settings offer; using 1");
+  }
+  if (std::optional<std::string> text = storage::Preferences::GetString(kReducedMotionKey)) {
+    if (*text == "1" || *text == "0")
+      v.reducedMotion = *text == "1";
+    else
+      log::Error("the stored reduced-motion setting \"" + *text + "\" is neither 1 nor 0; motion stays on");
+  }
+  return v;
+}
+
+void Store(const char* key, const std::string& value) {
+  storage::Preferences::SetString(key, value);
+  storage::Preferences::Save();  // logs its own failure; the setting still holds for this process
+}
 
 std::string SensitivityText(float f) {
   char text[16];
@@ -36,9 +74,9 @@ ComfortSettings::ComfortSettings() {
   Operation("ToggleReducedMotion", [this] { ToggleReducedMotion(); });
 }
 
-float ComfortSettings::SteeringSensitivity() { return values().sensitivity; }
+float ComfortSettings::SteeringSensitivity() { return Loaded().sensitivity; }
 
-bool ComfortSettings::ReducedMotion() { return values().reducedMotion; }
+bool ComfortSettings::ReducedMotion() { return Loaded().reducedMotion; }
 
 void ComfortSettings::OnCreate() { ShowCaptions(); }
 
@@ -47,12 +85,14 @@ void ComfortSettings::CycleSteeringSensitivity() {
   const float* at = std::find(std::begin(kSensitivities), std::end(kSensitivities), now);
   const float next = (at == std::end(kSensitivities) || at + 1 == std::end(kSensitivities)) ? kSensitivities[0] : at[1];
   values().sensitivity = next;
+  Store(kSensitivityKey, SensitivityText(next));
   SoundManager::Play(&SoundManager::clickSound);
   ShowCaptions();
 }
 
 void ComfortSettings::ToggleReducedMotion() {
   values().reducedMotion = !ReducedMotion();
+  Store(kReducedMotionKey, values().reducedMotion ? "1" : "0");
   SoundManager::Play(&SoundManager::clickSound);
   ShowCaptions();
 }

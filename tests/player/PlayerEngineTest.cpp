@@ -2,7 +2,7 @@
 
 #include "ads/Rewarded.h"
 #include "level/ObstacleEngine.h"
-#include "presentation/ComfortSettings.h"
+#include "platform/storage/Preferences.h"
 
 #include <cmath>
 
@@ -282,17 +282,21 @@ TEST_F(SteeringTest, AStillFingerSlowsTheChefToAStopAndLiftingStopsItAtOnce) {
   EXPECT_EQ(body().velocity().x, 0.f);
 }
 
-// The steering sensitivity scales the chef's answer to the same finger.
-TEST_F(ChefScene, TheSteeringSensitivityScalesTheChefsSpeed) {
-  for (auto [cycles, factor] : {std::pair{0, 1.f}, {1, 1.25f}, {3, 2.f}, {4, 0.5f}}) {
-    Start();  // a fresh process state: the game's own feel
-    ComfortSettings settings;
-    for (int i = 0; i < cycles; ++i) settings.CycleSteeringSensitivity();
+// The steering sensitivity in the preferences scales the chef's answer to the same finger; a
+// stored value the settings do not offer is logged and the game's own feel kept.
+TEST_F(ChefScene, TheStoredSteeringSensitivityScalesTheChefsSpeed) {
+  for (auto [stored, factor] : {std::pair{"", 1.f}, {"2", 2.f}, {"0.5", 0.5f}, {"fast", 1.f}, {"7", 1.f}}) {
+    if (*stored)
+      storage::Preferences::SetString("steeringSensitivity", stored);
+    else
+      storage::Preferences::DeleteKey("steeringSensitivity");
+    ASSERT_TRUE(storage::Preferences::Save());
+    Start();  // a fresh process state, which reads the store anew
     driver().PointerDown({400, 800});
     Frames(1);
     driver().PointerMove({700, 800});
     Frames(2);
-    EXPECT_FLOAT_EQ(body().velocity().x, 300 * 1.25f * 0.02f * factor) << cycles;
+    EXPECT_FLOAT_EQ(body().velocity().x, 300 * 1.25f * 0.02f * factor) << stored;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "support/GameSceneFixture.h"
 
+#include "platform/engine/StaticReset.h"
+#include "platform/storage/Preferences.h"
 #include "platform/ui/TextLabel.h"
 #include "presentation/ComfortSettings.h"
 
@@ -15,9 +17,9 @@ class ComfortSettingsTest : public GameSceneFixture {
   int rain = 0;
 };
 
-// The settings buttons change the values at once, show them on both settings screens, and the
-// values outlast a scene load.
-TEST_F(ComfortSettingsTest, TheButtonsCycleTheValuesAndTheyOutlastASceneLoad) {
+// The settings buttons change the values at once, show them on both settings screens, and keep
+// them in the preferences store, where the next start finds them.
+TEST_F(ComfortSettingsTest, TheButtonsCycleTheValuesAndTheStoreKeepsThem) {
   EXPECT_EQ(Caption("menuSteeringButton"), "STEERING \u00d71");
   EXPECT_EQ(Caption("menuMotionButton"), "MOTION: FULL");
   Press("menuSettingsButton");
@@ -29,10 +31,10 @@ TEST_F(ComfortSettingsTest, TheButtonsCycleTheValuesAndTheyOutlastASceneLoad) {
   EXPECT_EQ(Caption("gameplayMotionButton"), "MOTION: REDUCED");
   EXPECT_EQ(Caption("gameplaySteeringButton"), "STEERING \u00d70.5");
 
-  world->LoadScene();
-  driver->Advance(2);
-  EXPECT_EQ(Caption("menuSteeringButton"), "STEERING \u00d70.5");
-  EXPECT_EQ(Caption("menuMotionButton"), "MOTION: REDUCED");
+  StaticReset::RunAll();  // as a new process would
+  EXPECT_EQ(ComfortSettings::SteeringSensitivity(), 0.5f);
+  EXPECT_TRUE(ComfortSettings::ReducedMotion());
+  EXPECT_EQ(storage::Preferences::GetString("reducedMotion"), "1");
 }
 
 // Reduced motion: the cheese rain stops and the title's rainbow holds still.
