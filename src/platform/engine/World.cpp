@@ -4,6 +4,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/WorldObserver.h"
 #include "platform/log/Log.h"
+#include "platform/net/HttpClient.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
@@ -159,6 +160,7 @@ void World::Frame(float realSeconds) {
     if (b->started_ && b->IsActiveAndEnabled()) Guard(*b, "per-frame", [&] { b->OnFrame(); });
   }
   RunDelayedCalls();
+  net::Poll();  // outside work enters here, so a routine waiting for a response sees it this frame
   RunRoutines();
   for (size_t i = 0, n = afterFrameList_.size(); i < n; ++i) {
     Behaviour* b = afterFrameList_[i];

@@ -35,10 +35,11 @@ class FrameDrawer {
 //     step, trigger-entered calls;
 //  3. per-frame calls;
 //  4. due delayed calls;
-//  5. timed routines;
-//  6. after-frame calls;
-//  7. drawing;
-//  8. end-of-frame destroys, then a requested scene load.
+//  5. HTTP transfers polled (net::Poll);
+//  6. timed routines;
+//  7. after-frame calls;
+//  8. drawing;
+//  9. end-of-frame destroys, then a requested scene load.
 class World {
  public:
   using SceneRecipe = std::function<void(World&)>;
