@@ -5,6 +5,7 @@
 #include "platform/engine/HeadlessDriver.h"
 #include "platform/engine/World.h"
 #include "platform/log/Log.h"
+#include "platform/net/Reachability.h"
 
 #include <cmath>
 
@@ -48,6 +49,7 @@ int RunScript(HeadlessDriver& driver, const std::vector<SimCommand>& commands, c
         if (!hooks.screenshot(c.name, &error)) return fail(c, "screenshot " + c.name + ": " + error);
         break;
       }
+      case SimCommand::Kind::Network: net::SetReachableOverride(c.on); break;
       case SimCommand::Kind::Autopilot:
         if (!hooks.autopilot) return fail(c, "this front end has no autopilot");
         hooks.autopilot(c.on);

@@ -11,7 +11,13 @@
 #include "platform/engine/HeadlessDriver.h"
 #include "platform/engine/World.h"
 #include "platform/log/Log.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/Reachability.h"
+#include "platform/window/Activity.h"
 #include "scene/GameScene.h"
+
+#include <chrono>
+#include <thread>
 
 #include <fstream>
 #include <iostream>
@@ -76,10 +82,17 @@ int RunSim(const SimOptions& sim) {
       if (!on) autopilot.Release();
       autopilotOn = on;
     };
+    // While a transfer is in flight the frames keep real time, so that a script's waits mean
+    // the same to a server as to the game.
+    auto lastFrame = std::chrono::steady_clock::now();
     hooks.beforeFrame = [&] {
+      if (net::InFlight() > 0)
+        std::this_thread::sleep_until(lastFrame + std::chrono::duration<double>(kFrameSeconds));
+      lastFrame = std::chrono::steady_clock::now();
       if (autopilotOn) autopilot.BeforeFrame();
     };
     status = RunScript(driver, commands, hooks);
+    Activity::Current().WaitForUiThread();  // the window's last flag change comes before the save line
     trace.Write({{"save", SaveDataToJson(SaveSystem::Load())}});
   }
   log::SetStderrEnabled(true);
@@ -96,8 +109,12 @@ void AddSimCommand(CLI::App& app, CommonOptions& options, Action& action) {
   cmd->add_option("--trace", sim->trace, "Write the trace to this file instead of standard output");
   cmd->add_option("--seed", options.seed, "Seed the shared random generator");
   cmd->add_option("--data-dir", options.dataDir, "Directory that holds the save file");
+  AddServiceOptions(*cmd, options);
   cmd->callback([&options, &action, sim] {
     action = [&options, sim] {
+      // A script starts online whatever the machine's network, so runs repeat; --offline and
+      // `network off` take it away.
+      net::SetReachableOverride(true);
       ApplyCommonOptions(options);
       return RunSim(*sim);
     };

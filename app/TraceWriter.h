@@ -14,8 +14,9 @@ class World;
 namespace bv::app {
 
 // Writes what happens in a World as JSON lines, each with "frame" and "t" (real seconds since
-// start): log lines, sounds, active-flag changes, time-scale changes, label texts, placed copies
-// and scene loads. Log lines may come from other threads; writing is serialised.
+// start): log lines, sounds, active-flag changes, time-scale changes, label texts, placed copies,
+// scene loads, HTTP requests, attribution events and changes of the window's secure flag. Log
+// lines and the secure flag come from other threads; writing is serialised.
 class TraceWriter : public WorldObserver {
  public:
   TraceWriter(World& world, std::ostream& out);

@@ -49,6 +49,7 @@ void AddPlayCommand(CLI::App& app, CommonOptions& options, Action& action) {
   cmd->add_flag("--unpaced", play->unpaced, "Run a script's frames as fast as they draw instead of 60 a second");
   cmd->add_option("--seed", options.seed, "Seed the shared random generator");
   cmd->add_option("--data-dir", options.dataDir, "Directory that holds the save file");
+  AddServiceOptions(*cmd, options);
 
   Action run = [&options, args] {
     ApplyCommonOptions(options);

@@ -1,6 +1,7 @@
 #include "scene/GameScene.h"
 
 #include "ads/Interstitial.h"
+#include "attribution/AttributionEventDetector.h"
 #include "ads/Rewarded.h"
 #include "game/GameManager.h"
 #include "persist/NetworkCheck.h"
@@ -25,6 +26,7 @@
 #include "presentation/CheeseJetShakingScript.h"
 #include "presentation/DontDestroyOnLoadScript.h"
 #include "presentation/KeyOnscreenDisaplyScript.h"
+#include "presentation/PreventScreenCapture.h"
 #include "presentation/RGBTextEffect.h"
 #include "presentation/SmartUIAnimation.h"
 #include "presentation/SoundManager.h"
@@ -212,7 +214,12 @@ void BuildGameScene(World& w) {
   gm.ads = adsObject;
 
   SceneObject& network = w.CreateObject("NetworkCheck");
-  network.AddComponent<NetworkCheck>(false).gameManager = gmObject;
+  network.AddComponent<NetworkCheck>().gameManager = gmObject;
+
+  w.CreateObject("PreventScreenCapture").AddComponent<PreventScreenCapture>();
+  SceneObject& attribution = w.CreateObject("AttributionEventDetector");
+  attribution.AddComponent<AttributionEventDetector>();
+  points.attributionEventSender = attribution;
 
   SkinManager& skins = w.CreateObject("SkinManager").AddComponent<SkinManager>();
   TextManager& texts = w.CreateObject("TextManager").AddComponent<TextManager>();

@@ -2,6 +2,7 @@
 
 #include "HeadlessPress.h"
 #include "support/IsolatedTest.h"
+#include "persist/NetworkCheck.h"
 #include "persist/SaveSystem.h"
 #include "platform/engine/HeadlessDriver.h"
 #include "platform/engine/SceneObject.h"
@@ -29,7 +30,12 @@ class GameSceneFixture : public IsolatedTest, public WorldObserver {
     BeforeLoad();
     world = std::make_unique<World>();
     world->AddObserver(this);
-    world->SetSceneRecipe(BuildGameScene);
+    const bool networkCheck = NetworkCheckOn();
+    world->SetSceneRecipe([networkCheck](World& w) {
+      BuildGameScene(w);
+      // Creation waits for the recipe to end, so the switch is in place before the check starts.
+      if (auto* check = w.FindComponent<NetworkCheck>(true)) check->SetActivateNetworkChecker(networkCheck);
+    });
     world->LoadSceneNow();
     driver = std::make_unique<HeadlessDriver>(*world, HeadlessDriver::Options{.frameSeconds = 1.f / 60.f, .seed = 5});
     driver->Advance(1);
@@ -42,6 +48,9 @@ class GameSceneFixture : public IsolatedTest, public WorldObserver {
   }
   // Lets a test prepare the save file before the scene is built.
   virtual void BeforeLoad() {}
+  // The start-up network check holds the game until the remote data is in; most scene tests
+  // start from a released game and switch it off.
+  virtual bool NetworkCheckOn() const { return false; }
 
   void OnSoundPlayed(const SceneObject& object, bool muted) override {
     sounds.push_back(object.name());

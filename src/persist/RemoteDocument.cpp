@@ -1,0 +1,77 @@
+#include "persist/RemoteDocument.h"
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/StaticReset.h"
+#include "platform/log/Log.h"
+#include "platform/net/HttpClient.h"
+
+#include <exception>
+#include <filesystem>
+#include <memory>
+
+namespace bv {
+namespace {
+
+std::string& hostSetting() {
+  static std::string host;
+  return host;
+}
+
+StaticReset resetHost([] { hostSetting().clear(); });
+
+// The folder that holds Brimvale/Brimvale.json among the files shipped with the game: installed
+// under <prefix>/share/brimvale, or beside the build (also seen from the build's tests/ folder).
+std::string ShippedHost() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  for (const fs::path& dir : {exe.parent_path() / "share/brimvale/remote", exe.parent_path().parent_path() / "share/brimvale/remote"})
+    if (!ec && fs::is_regular_file(dir / "Brimvale/Brimvale.json", ec)) return "file://" + dir.lexically_normal().string();
+  // Nowhere to be found: every fetch fails with the path in its error, and the log says so.
+  return "file://" + (exe.parent_path() / "share/brimvale/remote").lexically_normal().string();
+}
+
+}  // namespace
+
+std::string RemoteHost() {
+  if (hostSetting().empty()) hostSetting() = ShippedHost();
+  return hostSetting();
+}
+
+void SetRemoteHost(std::string host) {
+  while (!host.empty() && host.back() == '/') host.pop_back();
+  hostSetting() = std::move(host);
+}
+
+std::optional<std::string> CheckRemoteHost(const std::string& host) {
+  for (const char* scheme : {"http://", "https://", "file://"})
+    if (host.rfind(scheme, 0) == 0 && host.size() > std::string(scheme).size()) return std::nullopt;
+  return "the remote host must be an http://, https:// or file:// URL, e.g. https://config.example.org";
+}
+
+void FetchRemoteDocument(Behaviour& owner, const std::string& url,
+                         std::function<void(bool, const std::string&)> received,
+                         std::function<void(const std::string&)> apply) {
+  std::shared_ptr<net::HttpRequest> request = net::Get({.url = url, .headers = {"Content-Type: application/json"}});
+  // The routine runs only while its owner lives, so `owner` is valid inside it.
+  owner.StartRoutine([&owner, url, request, received = std::move(received), apply = std::move(apply)] {
+    if (!request->done()) return true;
+    const std::string& body = request->body();
+    received(request->succeeded(), body);
+    if (request->succeeded())
+      log::Info("Success: " + body);
+    else
+      log::Error("Failed: " + request->error());
+    try {
+      log::Info("Success: " + body);
+      apply(body);
+    } catch (const std::exception& e) {
+      log::Error(owner.object().name() + "Could not parse response " + body);
+      log::Error(owner.object().name() + ": " + url + ": " + e.what());
+    }
+    return false;
+  });
+}
+
+}  // namespace bv
