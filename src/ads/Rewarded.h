@@ -1,14 +1,70 @@
 #pragma once
 
+#include "persist/SaveData.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Ref.h"
+
+#include <string>
+#include <vector>
 
 namespace bv {
 
-// Rewarded advertisements and the rewards they grant.
+class SceneObject;
+class UiButton;
+
+// Rewarded advertisements and their six rewards: revive, triple cheese, CheeseJet, Shield,
+// Wrench and 200 cheese. Keeps four units loaded, shows each offer button only while its unit
+// is ready and the offer is still open in this run, plays the ad for a pressed button and
+// grants the reward when the SDK reports it earned.
 class Rewarded : public Behaviour {
  public:
-  // True while the run may still be revived by an advertisement; cleared when a revive is granted.
-  static bool reviveAdOnce;
+  Rewarded();
+
+  // The four units (from the ads document) and whether each is ready.
+  static std::string rewardedAdUnitId_Triple, rewardedAdUnitId_Revive, rewardedAdUnitId_Powerup,
+      rewardedAdUnitId_Cheese;
+  static bool tripleADReady, reviveADReady, powerupADReady, cheeseADReady;
+  // Consecutive failed loads of any unit.
+  static int retryAttempt;
+  // Pending outcomes and once-per-run offers; they outlive scene loads, the per-run ones are
+  // reset on the component's first frame.
+  static bool reviveWatched, reviveAdOnce, tripleWatched, tripleAdOnce, powerupWatched, cheeseJetWatched,
+      shieldWatched, wrenchWatched, keyWatched, duringAdHideButtons, rewardedInitialized;
+
+  Ref<SceneObject> obstacleReviveButton, fallingReviveButton;
+  Ref<UiButton> dontObstacleReviveButton, dontFallingReviveButton;
+  Ref<SceneObject> tripleButton, gameOverWatchAdText, noThanksButton, backToMenu;
+  std::vector<Ref<SceneObject>> powerupActivateButtons;
+  std::vector<Ref<UiButton>> dontPowerupButtons;
+  Ref<SceneObject> buyCheeseItem;
+  Ref<SceneObject> gameManager, powerupManager;
+  SaveData saveData;
+
+  void InitializeRewarded();
+  void ReviveButtonPressed();
+  void TripleButtonPressed();
+  void CheeseJetButtonPressed();
+  void ShieldButtonPressed();
+  void WrenchButtonPressed();
+  void BuyKeyButtonPressed();
+  void PlayRewardedAd();
+  void LoadRewardedAd();
+  void IfAdReadyShowAdButton();
+  void GiveRewardToTheUser();
+  void DontGiveRewardAdFailed();
+
+ protected:
+  // A scene built after the SDK started takes over the notifications (see docs/ads.md).
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
+
+ private:
+  void RegisterHandlers();
+  // The ad ended without its reward: the pending offer goes back to idle (see docs/ads.md).
+  void EndPendingWithoutReward();
+
+  bool handlersRegistered_ = false;
 };
 
 }  // namespace bv

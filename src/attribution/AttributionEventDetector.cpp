@@ -1,6 +1,7 @@
 #include "attribution/AttributionEventDetector.h"
 
 #include "persist/SaveSystem.h"
+#include "platform/config/Settings.h"
 #include "platform/log/Log.h"
 #include "platform/sdk/AttributionSdk.h"
 
@@ -31,6 +32,10 @@ std::string AttributionEventDetector::SendThisMessageToAttributionOnEvent(int ev
   return "KQ_Player_Reached_" + std::to_string(saveData.eventData->at(static_cast<std::size_t>(eventIndex))) + "_Level";
 }
 
-std::optional<std::string> AttributionEventDetector::ApiKey() { return "ATTRIBUTIONSANDBOXKEY00000000000"; }
+std::optional<std::string> AttributionEventDetector::ApiKey() {
+  const Settings& settings = Settings::Current();
+  if (!settings.attributionAllowed) return std::nullopt;
+  return settings.attributionApiKey;
+}
 
 }  // namespace bv

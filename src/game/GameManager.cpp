@@ -290,4 +290,13 @@ void GameManager::HideAllButtonsDuringAd() {
     SetActive(*b, false);
 }
 
+void GameManager::ShowDeclineButtonsAfterAd() {
+  const std::pair<Ref<SceneObject>*, Ref<SceneObject>*> pairs[] = {
+      {&cheeseJetScreen, &dontCheeseJetButton},          {&shieldScreen, &dontShieldButton},
+      {&wrenchScreen, &dontWrenchButton},                {&obstacleReviveScreen, &dontObstacleReviveButton},
+      {&fallingReviveScreen, &dontFallingReviveButton}, {&gameOverScreen, &backToMainMenuButton}};
+  for (auto [screen, button] : pairs)
+    if (IsActive(*screen)) SetActive(*button, true);
+}
+
 }  // namespace bv

@@ -68,6 +68,9 @@ class GameManager : public Behaviour {
   void ShowHideShieldScreen(bool status);
   void ShowHideWrenchScreen(bool status);
   void HideAllButtonsDuringAd();
+  // A rewarded ad ended without its reward: the decline buttons of the open offer screens and
+  // the game-over screen's back button come back, so the player is never left without a way on.
+  void ShowDeclineButtonsAfterAd();
 
  protected:
   void OnCreate() override;

@@ -1,6 +1,7 @@
 #include "persist/NetworkCheck.h"
 
 #include "attribution/AttributionEventDetector.h"
+#include "persist/NewJSONReader.h"
 #include "persist/SaveSystem.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/StaticReset.h"
@@ -57,6 +58,10 @@ void NetworkCheck::StartUpCheck() {
   checkingNormalConnection = true;
   isConnectedStart = true;
   saveData = SaveSystem::Load();
+  if (auto* reader = ComponentOf<NewJSONReader>(WebReader)) {
+    if (!saveData.eventData) reader->WebGet();
+    reader->ADSWebGet();
+  }
   ConnectToAppServices();
   AttributionConnect();
   WaitTillSaveDataRecievesJsonData();

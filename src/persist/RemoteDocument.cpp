@@ -5,9 +5,9 @@
 #include "platform/engine/StaticReset.h"
 #include "platform/log/Log.h"
 #include "platform/net/HttpClient.h"
+#include "platform/storage/ShippedFiles.h"
 
 #include <exception>
-#include <filesystem>
 #include <memory>
 
 namespace bv {
@@ -20,16 +20,15 @@ std::string& hostSetting() {
 
 StaticReset resetHost([] { hostSetting().clear(); });
 
-// The folder that holds Brimvale/Brimvale.json among the files shipped with the game: installed
-// under <prefix>/share/brimvale, or beside the build (also seen from the build's tests/ folder).
+// The folder of the documents shipped with the game, found as every shipped file is.
 std::string ShippedHost() {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  for (const fs::path& dir : {exe.parent_path() / "share/brimvale/remote", exe.parent_path().parent_path() / "share/brimvale/remote"})
-    if (!ec && fs::is_regular_file(dir / "Brimvale/Brimvale.json", ec)) return "file://" + dir.lexically_normal().string();
-  // Nowhere to be found: every fetch fails with the path in its error, and the log says so.
-  return "file://" + (exe.parent_path() / "share/brimvale/remote").lexically_normal().string();
+  constexpr std::string_view kMainDocument = "/Brimvale/Brimvale.json";
+  std::string error;
+  if (std::optional<std::string> path = storage::FindShippedFile("remote/Brimvale/Brimvale.json", &error))
+    return "file://" + path->substr(0, path->size() - kMainDocument.size());
+  // Every fetch fails, and the log says where the documents were looked for.
+  log::Error(error);
+  return "file:///nonexistent/brimvale/remote";
 }
 
 }  // namespace

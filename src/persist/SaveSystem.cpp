@@ -3,6 +3,7 @@
 #include "persist/NrbfCodec.h"
 #include "platform/log/Log.h"
 #include "platform/storage/DataDir.h"
+#include "platform/storage/DurableFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,19 +25,10 @@ constexpr const char* kFileName = "bvl.svd";
 // A record is a few hundred bytes; anything this large is not one, so it is not read at all.
 constexpr off_t kMaxFileSize = 1 << 20;
 
-// errno as text; read it before building any other string, which may change errno.
-std::string Errno() { return std::strerror(errno); }
+using storage::Errno;
 
 // Sidecar files of the save file, all in the same directory so renames stay atomic.
-std::string TempPath(const std::string& path) { return path + ".tmp"; }
 std::string BackupPath(const std::string& path) { return path + ".bak"; }
-
-std::string DirectoryOf(const std::string& path) {
-  auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 class Fd {
  public:
@@ -47,12 +39,6 @@ class Fd {
     if (fd_ >= 0) ::close(fd_);
   }
   int get() const { return fd_; }
-  // Closes now, so a failing close (a late write error) can be reported.
-  bool Close() {
-    int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
 
  private:
   int fd_;
@@ -103,17 +89,6 @@ ReadResult ReadRecord(const std::string& path) {
   return {ReadStatus::Ok, std::move(*record), {}};
 }
 
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 0) errno = EIO;  // no progress and no reason given
-    if (n <= 0) return false;
-    bytes = bytes.subspan(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 void SaveFailed(const std::string& path, const std::string& step) {
   log::Error("SaveSystem : could not save " + path + " (" + step + "); the previous save is kept. "
              "Check that the data directory is writable and the storage is not full.");
@@ -140,69 +115,26 @@ void KeepAsBackup(const std::string& path) {
   }
 }
 
-// Writes the new file beside the old one, flushes it, keeps the old one as the backup and
-// renames the new one over it. Any failure before the rename leaves the old file as it was.
+// Writes the new file beside the old one and replaces it; the old one is kept as the backup
+// just before. Any failure before the rename leaves the old file as it was.
 bool WriteFile(const std::string& path, const SaveData& data) {
   std::vector<std::uint8_t> bytes = NrbfCodec::Encode(data);
-  std::string temp = TempPath(path);
-  {
-    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    if (fd.get() < 0) {
-      std::string why = Errno();
-      SaveFailed(path, "cannot create " + temp + ": " + why);
-      return false;
-    }
-    const char* step = nullptr;
-    errno = 0;
-    if (!WriteAll(fd.get(), bytes)) {
-      step = "write";
-    } else if (::fsync(fd.get()) != 0) {
-      step = "fsync";
-    } else if (!fd.Close()) {
-      step = "close";
-    }
-    if (step) {
-      std::string why = Errno();
-      SaveFailed(path, std::string(step) + " of " + temp + " failed: " + why);
-      ::unlink(temp.c_str());
-      return false;
-    }
-  }
-
-  KeepAsBackup(path);
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    std::string why = Errno();
-    SaveFailed(path, "rename of " + temp + " failed: " + why);
-    ::unlink(temp.c_str());
+  storage::ReplaceResult result = storage::ReplaceFile(path, bytes, [&] { KeepAsBackup(path); });
+  if (!result.ok) {
+    SaveFailed(path, result.error);
     return false;
   }
-  // The rename is durable only once the directory itself is flushed.
-  std::string dir = DirectoryOf(path);
-  Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dirFd.get() < 0 || ::fsync(dirFd.get()) != 0) {
-    std::string why = Errno();
-    log::Error("SaveSystem : saved " + path + ", but could not flush its directory: " + why +
-               "; a power loss now may undo the save.");
-  }
+  if (!result.warning.empty())
+    log::Error("SaveSystem : saved " + path + ", but " + result.warning + "; a power loss now may undo the save.");
   return true;
 }
 
-// Renames an unreadable file to <path>.unreadable-<n> with the first free n, so it is kept
-// for inspection and never overwritten. Returns the new name, or nullopt if it stays in place.
+// Moves an unreadable file aside (see storage::SetAside). Returns the new name, or nullopt if it stays in place.
 std::optional<std::string> SetAside(const std::string& path) {
-  for (int n = 1; n <= 1000; ++n) {
-    std::string aside = path + ".unreadable-" + std::to_string(n);
-    struct stat st {};
-    if (::lstat(aside.c_str(), &st) == 0) continue;
-    if (::rename(path.c_str(), aside.c_str()) == 0) return aside;
-    std::string why = Errno();
-    log::Error("SaveSystem : cannot move the unreadable file " + path + " to " + aside + ": " + why +
-               "; it is left in place and will not be overwritten by this load.");
-    return std::nullopt;
-  }
-  log::Error("SaveSystem : cannot move the unreadable file " + path + " aside: 1000 earlier ones are in the way; "
-             "remove old " + path + ".unreadable-* files.");
-  return std::nullopt;
+  std::string error;
+  std::optional<std::string> aside = storage::SetAside(path, &error);
+  if (!aside) log::Error("SaveSystem : " + error + "; it is left in place and will not be overwritten by this load.");
+  return aside;
 }
 
 // Logs why the file is unreadable and moves it aside. False when it could not be moved.

@@ -1,10 +1,15 @@
 #include "scene/GameScene.h"
 
+#include "ads/ADS.h"
+#include "ads/AdSdkInitializer.h"
+#include "ads/CMPManager.h"
 #include "ads/Interstitial.h"
 #include "attribution/AttributionEventDetector.h"
 #include "ads/Rewarded.h"
 #include "game/GameManager.h"
 #include "persist/NetworkCheck.h"
+#include "persist/NewJSONReader.h"
+#include "platform/ui/UiButton.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
@@ -208,13 +213,32 @@ void BuildGameScene(World& w) {
   };
   Ref<SoundManager> sm(sounds);
 
+  // The advertising chain: the reader applies the ads document and starts the consent flow,
+  // whose answer starts the ad SDK on the ads object.
   SceneObject& adsObject = w.CreateObject("ads");
+  adsObject.AddComponent<AdSdkInitializer>();
+  adsObject.AddComponent<ADS>();
   adsObject.AddComponent<Interstitial>();
-  adsObject.AddComponent<Rewarded>();
+  Rewarded& rewarded = adsObject.AddComponent<Rewarded>();
+  rewarded.gameManager = gmObject;
   gm.ads = adsObject;
+  Ref<Rewarded> rw(rewarded);
+  auto watch = [rw, g](void (Rewarded::*op)()) {
+    return [rw, g, op] {
+      if (g) g->HideAllButtonsDuringAd();
+      if (rw) (rw.get()->*op)();
+    };
+  };
+  auto watchBinding = [](const std::string& op) { return "Rewarded." + op + "(), GameManager.HideAllButtonsDuringAd()"; };
+
+  w.CreateObject("CMPManager").AddComponent<CMPManager>().adSdkInitialize = adsObject;
+  SceneObject& reader = w.CreateObject("NewJSONReader");
+  reader.AddComponent<NewJSONReader>();
 
   SceneObject& network = w.CreateObject("NetworkCheck");
-  network.AddComponent<NetworkCheck>().gameManager = gmObject;
+  NetworkCheck& check = network.AddComponent<NetworkCheck>();
+  check.gameManager = gmObject;
+  check.WebReader = reader;
 
   w.CreateObject("PreventScreenCapture").AddComponent<PreventScreenCapture>();
   SceneObject& attribution = w.CreateObject("AttributionEventDetector");
@@ -301,10 +325,14 @@ void BuildGameScene(World& w) {
     skins.skinLockedButtons[i] = locked;
   }
   Ref<PointSystem> ps(points);
-  Button(w, shop, "buyKeyButton", {420, 420}, {560, 170}, "KEY <sprite name=\"CheeseCurrency\"> 250",
+  Button(w, shop, "buyKeyButton", {330, 420}, {500, 170}, "KEY <sprite name=\"CheeseCurrency\"> 250",
          "PointSystem.AddKeyWithCheese()", [ps] { if (ps) ps->AddKeyWithCheese(); });
-  Button(w, shop, "keyInformationButton", {860, 420}, kSmall, "?", "GameManager.ShowHideKeyInformationScreen(true)",
+  Button(w, shop, "keyInformationButton", {990, 420}, {120, 120}, "?", "GameManager.ShowHideKeyInformationScreen(true)",
          callWith(&GameManager::ShowHideKeyInformationScreen, true));
+  SceneObject& buyCheese = Button(w, shop, "buyCheeseItem", {750, 420}, {320, 170}, "<sprite name=\"WatchAd\"> +200",
+                                  watchBinding("BuyKeyButtonPressed"), watch(&Rewarded::BuyKeyButtonPressed));
+  buyCheese.SetActive(false);
+  rewarded.buyCheeseItem = buyCheese;
   Button(w, shop, "shopBackButton", {540, 200}, kWide, "BACK", "GameManager.ShowHideShop(false)",
          callWith(&GameManager::ShowHideShop, false));
   gm.shop = shop;
@@ -375,14 +403,17 @@ void BuildGameScene(World& w) {
     void (GameManager::*showHide)(bool);
     Ref<SceneObject> GameManager::*screenField;
     Ref<SceneObject> GameManager::*declineField;
+    const char* watchOp;
+    void (Rewarded::*watch)();
   };
   const Offer offers[] = {
       {"cheeseJetScreen", "dontCheeseJetButton", "CHEESEJET", "CheeseJet", &GameManager::ShowHideCheeseJetScreen,
-       &GameManager::cheeseJetScreen, &GameManager::dontCheeseJetButton},
+       &GameManager::cheeseJetScreen, &GameManager::dontCheeseJetButton, "CheeseJetButtonPressed",
+       &Rewarded::CheeseJetButtonPressed},
       {"shieldScreen", "dontShieldButton", "SHIELD", "Shield", &GameManager::ShowHideShieldScreen,
-       &GameManager::shieldScreen, &GameManager::dontShieldButton},
+       &GameManager::shieldScreen, &GameManager::dontShieldButton, "ShieldButtonPressed", &Rewarded::ShieldButtonPressed},
       {"wrenchScreen", "dontWrenchButton", "WRENCH", "Wrench", &GameManager::ShowHideWrenchScreen,
-       &GameManager::wrenchScreen, &GameManager::dontWrenchButton},
+       &GameManager::wrenchScreen, &GameManager::dontWrenchButton, "WrenchButtonPressed", &Rewarded::WrenchButtonPressed},
   };
   for (const Offer& o : offers) {
     SceneObject& screen = ui::Screen(w, o.screen, false, false, kDim);
@@ -394,19 +425,29 @@ void BuildGameScene(World& w) {
                                   std::string("GameManager.ShowHide") + o.icon + "Screen(false)",
                                   callWith(o.showHide, false));
     decline.SetActive(false);
+    SceneObject& get = Button(w, screen, std::string(o.screen) + "WatchAdButton", {540, 760}, kWide,
+                              "<sprite name=\"WatchAd\"> GET IT", watchBinding(o.watchOp), watch(o.watch));
+    get.SetActive(false);
+    rewarded.powerupActivateButtons.push_back(get);
+    rewarded.dontPowerupButtons.push_back(decline.GetComponent<UiButton>());
     gm.*o.screenField = screen;
     gm.*o.declineField = decline;
   }
 
-  // Revive offers: the revive button comes with rewarded ads; the decline leads to game over
-  for (auto [screenName, declineName, title, isObstacle] :
-       {std::tuple{"obstacleReviveScreen", "dontObstacleReviveButton", "OUCH!", true},
-        std::tuple{"fallingReviveScreen", "dontFallingReviveButton", "WHOOPS!", false}}) {
+  // Revive offers: revive for an ad while one is ready; the decline leads to game over
+  for (auto [screenName, reviveName, declineName, title, isObstacle] :
+       {std::tuple{"obstacleReviveScreen", "obstacleReviveButton", "dontObstacleReviveButton", "OUCH!", true},
+        std::tuple{"fallingReviveScreen", "fallingReviveButton", "dontFallingReviveButton", "WHOOPS!", false}}) {
     SceneObject& screen = ui::Screen(w, screenName, false, false, kDim);
     Label(w, screen, std::string(screenName) + "Title", {540, 1400}, title, 120);
+    SceneObject& revive = Button(w, screen, reviveName, {540, 800}, kWide, "<sprite name=\"WatchAd\"> REVIVE",
+                                 watchBinding("ReviveButtonPressed"), watch(&Rewarded::ReviveButtonPressed));
+    revive.SetActive(false);
     SceneObject& decline = Button(w, screen, declineName, {540, 500}, kWide, "NO THANKS", "GameManager.GameOver()",
                                   call(&GameManager::GameOver));
     decline.SetActive(false);
+    (isObstacle ? rewarded.obstacleReviveButton : rewarded.fallingReviveButton) = revive;
+    (isObstacle ? rewarded.dontObstacleReviveButton : rewarded.dontFallingReviveButton) = decline.GetComponent<UiButton>();
     (isObstacle ? gm.obstacleReviveScreen : gm.fallingReviveScreen) = screen;
     (isObstacle ? gm.dontObstacleReviveButton : gm.dontFallingReviveButton) = decline;
   }
@@ -421,9 +462,23 @@ void BuildGameScene(World& w) {
   Label(w, over, "gameOverTitle", {540, 1450}, "GAME OVER", 120);
   Label(w, over, "gameOverCheeseCaption", {540, 1280}, "CHEESE <sprite name=\"CheeseCurrency\">", 64);
   points.gameOverTotalCheese = Label(w, over, "gameOverTotalCheese", {540, 1150}, "0", 110).GetComponent<TextLabel>();
-  SceneObject& back = Button(w, over, "backToMainMenuButton", {540, 500}, kWide, "MENU", "GameManager.BackToMainMenu()",
+  // The triple offer stands in for the back button while it is open; the back button sits in a
+  // group the offer hides, and is itself revealed by the game flow after its delay.
+  SceneObject& tripleText = Label(w, over, "gameOverWatchAdText", {540, 950}, "Watch an ad to triple your cheese!", 52);
+  SceneObject& triple = Button(w, over, "tripleButton", {540, 780}, kWide, "<sprite name=\"WatchAd\"> TRIPLE IT",
+                               watchBinding("TripleButtonPressed"), watch(&Rewarded::TripleButtonPressed));
+  SceneObject& noThanks = Button(w, over, "noThanksButton", {540, 500}, kWide, "NO THANKS", "GameManager.BackToMainMenu()",
+                                 call(&GameManager::BackToMainMenu));
+  for (SceneObject* o : {&tripleText, &triple, &noThanks}) o->SetActive(false);
+  SceneObject& backGroup = w.CreateObject("backToMenu", &over);
+  backGroup.SetPosition({ui::kCenter, 0});
+  SceneObject& back = Button(w, backGroup, "backToMainMenuButton", {540, 500}, kWide, "MENU", "GameManager.BackToMainMenu()",
                              call(&GameManager::BackToMainMenu));
   back.SetActive(false);
+  rewarded.gameOverWatchAdText = tripleText;
+  rewarded.tripleButton = triple;
+  rewarded.noThanksButton = noThanks;
+  rewarded.backToMenu = backGroup;
   gm.backToMainMenuButton = back;
   gm.gameOverScreen = over;
 }

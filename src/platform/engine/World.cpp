@@ -1,10 +1,10 @@
 #include "platform/engine/World.h"
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/FramePump.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/WorldObserver.h"
 #include "platform/log/Log.h"
-#include "platform/net/HttpClient.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
@@ -154,13 +154,13 @@ void World::Frame(float realSeconds) {
 
   RunFirstFrameSteps();
   RunPhysicsSteps();
+  FramePump::RunAll(realSeconds);
 
   for (size_t i = 0, n = frameList_.size(); i < n; ++i) {
     Behaviour* b = frameList_[i];
     if (b->started_ && b->IsActiveAndEnabled()) Guard(*b, "per-frame", [&] { b->OnFrame(); });
   }
   RunDelayedCalls();
-  net::Poll();  // outside work enters here, so a routine waiting for a response sees it this frame
   RunRoutines();
   for (size_t i = 0, n = afterFrameList_.size(); i < n; ++i) {
     Behaviour* b = afterFrameList_[i];

@@ -1,5 +1,7 @@
 #include "platform/net/HttpClient.h"
 
+#include "platform/engine/FramePump.h"
+
 #include <curl/curl.h>
 
 #include <unordered_map>
@@ -11,6 +13,7 @@ struct Client {
   Client() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi = curl_multi_init();
+    FramePump::Add([](double) { net::Poll(); });
   }
   ~Client() {
     curl_multi_cleanup(multi);

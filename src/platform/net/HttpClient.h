@@ -60,8 +60,8 @@ class HttpRequest {
 // comes back done and failed.
 std::unique_ptr<HttpRequest> Get(HttpRequestDef def);
 
-// Advances every transfer without waiting and marks the finished ones done. Called once per frame
-// by the engine; costs nothing while no request is in flight.
+// Advances every transfer without waiting and marks the finished ones done. Runs once per frame
+// as one of the engine's frame pumps (FramePump); costs nothing while no request is in flight.
 void Poll();
 
 // Requests started and not yet done.
