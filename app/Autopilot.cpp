@@ -25,7 +25,7 @@ constexpr float kChefRadius = 0.3f;
 // Clearance kept from a hazard's edge when landing.
 constexpr float kHazardClearance = kChefRadius + 0.2f;
 
-const char* const kDeclineButtons[] = {"dontCheeseJetButton", "dontShieldButton", "dontWrenchButton",
+const char* const kDeclineButtons[Autopilot::kDeclineButtonCount] = {"dontCheeseJetButton", "dontShieldButton", "dontWrenchButton",
                                        "dontObstacleReviveButton", "dontFallingReviveButton"};
 
 using Box = Autopilot::Box;
@@ -49,11 +49,17 @@ void Autopilot::Release() {
   touching_ = false;
 }
 
+SceneObject* Autopilot::Named(Ref<SceneObject>& cached, const char* name) const {
+  if (!cached) cached = driver_.world().FindByName(name, true);
+  SceneObject* o = cached.get();
+  return o && o->activeInHierarchy() ? o : nullptr;
+}
+
 void Autopilot::BeforeFrame() {
   World& world = driver_.world();
   if (PressDeclineButton()) return;
 
-  SceneObject* play = world.FindByName("gamePlayScreen");
+  SceneObject* play = Named(playScreen_, "gamePlayScreen");
   SceneObject* chef = world.FindWithTag("Player");
   if (!play || !chef) {
     Release();
@@ -64,15 +70,14 @@ void Autopilot::BeforeFrame() {
 }
 
 bool Autopilot::PressDeclineButton() {
-  World& world = driver_.world();
   if (releasingButton_) {
     driver_.PointerUp();
     releasingButton_ = false;
     touching_ = false;
     return true;
   }
-  for (const char* name : kDeclineButtons) {
-    SceneObject* button = world.FindByName(name);
+  for (int i = 0; i < kDeclineButtonCount; ++i) {
+    SceneObject* button = Named(declineButtons_[i], kDeclineButtons[i]);
     const UiRect* rect = button ? button->GetComponent<UiRect>() : nullptr;
     if (!rect) continue;
     if (touching_) {

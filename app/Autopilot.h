@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/Ref.h"
 #include "platform/math/Vec.h"
 
 #include <unordered_map>
@@ -24,6 +25,8 @@ class Autopilot {
     float left, right, bottom, top;
   };
 
+  static constexpr int kDeclineButtonCount = 5;
+
   explicit Autopilot(HeadlessDriver& driver) : driver_(driver) {}
 
   // Call once before each frame while the autopilot is on.
@@ -33,6 +36,8 @@ class Autopilot {
 
  private:
   bool PressDeclineButton();
+  // The object named `name`, looked up once and kept until its scene is unloaded.
+  SceneObject* Named(Ref<SceneObject>& cached, const char* name) const;
   void Steer(SceneObject& chef);
   // The hazards a chef falling from `apex` onto `deck` passes.
   std::vector<Box> HazardsOnTheWay(const Box& deck, float apex) const;
@@ -47,6 +52,9 @@ class Autopilot {
   float fingerX_ = 0;
   Vec2 lastChef_;
   bool haveLastChef_ = false;
+  // Looked up by name once, not every frame: a walk over every object of a long course is not free.
+  Ref<SceneObject> playScreen_;
+  Ref<SceneObject> declineButtons_[kDeclineButtonCount];
   // Deck positions of the last frame, to see which way a deck slides. Keys are only compared.
   std::unordered_map<const SceneObject*, float> lastDeckX_;
 };

@@ -65,6 +65,7 @@ void GameManager::StartGameButtonPressed() {
   ScreenOn({gamePlayScreen});
   RaycastOff({gamePlayScreen});
   SetActive(gameEnvironment, true);
+  countingDown = true;
 
   if (auto* points = object().GetComponent<PointSystem>()) {
     points->FetchDuringLevelOnLevelStart();
@@ -102,6 +103,11 @@ void GameManager::ReadySetGoFinished() {
   ScreenOff({go});
   RaycastOn({gamePlayScreen});
   if (auto* chef = ComponentOf<PlayerEngine>(player)) chef->StartGameUnfreezePlayerRigidbody();
+  countingDown = false;
+  if (awayAtCountdownEnd) {
+    awayAtCountdownEnd = false;
+    ShowHideGamePlaySettingsScreen(true);
+  }
 }
 
 void GameManager::ShowReviveOffer(const Ref<SceneObject>& screen, const Ref<SceneObject>& declineButton) {
@@ -255,6 +261,12 @@ void GameManager::ShowHideGamePlaySettingsScreen(bool status) {
 }
 
 void GameManager::OnFocus(bool focused) {
+  // The countdown's screen takes no input, so the pause waits for its end: a player still away
+  // then finds the run paused at its start instead of a chef that started without them.
+  if (countingDown) {
+    awayAtCountdownEnd = !focused;
+    return;
+  }
   if (focused || world().timeScale() == 0 || !IsActive(gamePlayScreen)) return;
   // The countdown and any open overlay have switched the run's screen off already.
   const auto* screen = gamePlayScreen->GetComponent<UiScreen>();

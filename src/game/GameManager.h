@@ -75,10 +75,13 @@ class GameManager : public Behaviour {
  protected:
   void OnCreate() override;
   // Losing focus mid-run (the app sent to the background, the window left) opens the in-run
-  // settings, which pause the game until the player is back.
+  // settings, which pause the game until the player is back; during the countdown they open as it
+  // ends, if the player is still away.
   void OnFocus(bool focused) override;
 
  private:
+  bool countingDown = false;        // from the start button to the end of Ready-Set-Go
+  bool awayAtCountdownEnd = false;  // focus was lost during the countdown and has not come back
   void ShowReviveOffer(const Ref<SceneObject>& screen, const Ref<SceneObject>& declineButton);
   void ShowHidePowerupOffer(bool status, const Ref<SceneObject>& screen, const Ref<SceneObject>& declineButton);
 };

@@ -123,8 +123,9 @@ void PlayerEngine::OnPhysicsStep() {
     body->SetVelocity({v.x, Clamp(v.y, kJetMinSpeed, kJetMaxSpeed)});
   }
 
+  // A won level stays won: the chef may still drop out of view, the level completes as scheduled.
   const SceneObject* camera = cam.get();
-  if (camera && camera->position().y > object().position().y + kFallLine) {
+  if (!playerWon && camera && camera->position().y > object().position().y + kFallLine) {
     GameManager* flow = ComponentOf<GameManager>(gameManager);
     if (numberOfFalls != 0) {
       if (flow) flow->GameOver();
@@ -147,7 +148,7 @@ void PlayerEngine::OnTriggerEntered(SceneObject& other) {
       if (PowerupManager::shieldActive) {
         if (auto* obstacle = other.GetComponent<ObstacleEngine>()) obstacle->KnockedByShield();
         SoundManager::Play(&SoundManager::obstacleDestroyedSound);
-      } else if (!PowerupManager::invulnerabilityActive) {
+      } else if (!PowerupManager::invulnerabilityActive && !playerWon) {
         if (GameManager* flow = ComponentOf<GameManager>(gameManager)) flow->ShowObstacleReviveOption();
       }
     } else if (other.CompareTag("WinPlatform")) {

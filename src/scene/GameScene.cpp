@@ -375,6 +375,14 @@ void BuildGameScene(World& w) {
   gm.player->GetComponent<PlayerEngine>()->keyOnScreenDisaply = keyPopup;
   gm.gamePlayScreen = play;
 
+  // The level-complete screen lies under every screen that can still open during a run (the
+  // offers, the in-run settings), so none of them can open beneath it out of the player's reach.
+  SceneObject& won = ui::Screen(w, "gameWonScreen", false, false, kDim);
+  SceneObject& wonTitle = Label(w, won, "gameWonTitle", {540, 1300}, "LEVEL COMPLETE", 100);
+  wonTitle.AddComponent<SmartUIAnimation>().selectedAnimation = SmartUIAnimation::Options::AppearFromNothing;
+  points.LevelCompleteLevelAmount = Label(w, won, "LevelCompleteLevelAmount", {540, 1000}, "", 200).GetComponent<TextLabel>();
+  gm.gameWonScreen = won;
+
   SceneObject& playSettings = ui::Screen(w, "gamePlaySettingsScreen", true, false, kDim);
   Label(w, playSettings, "gamePlaySettingsTitle", {540, 1400}, "PAUSED", 96);
   sounds.gameplaySoundStatusImage =
@@ -451,12 +459,6 @@ void BuildGameScene(World& w) {
     (isObstacle ? gm.obstacleReviveScreen : gm.fallingReviveScreen) = screen;
     (isObstacle ? gm.dontObstacleReviveButton : gm.dontFallingReviveButton) = decline;
   }
-
-  SceneObject& won = ui::Screen(w, "gameWonScreen", false, false, kDim);
-  SceneObject& wonTitle = Label(w, won, "gameWonTitle", {540, 1300}, "LEVEL COMPLETE", 100);
-  wonTitle.AddComponent<SmartUIAnimation>().selectedAnimation = SmartUIAnimation::Options::AppearFromNothing;
-  points.LevelCompleteLevelAmount = Label(w, won, "LevelCompleteLevelAmount", {540, 1000}, "", 200).GetComponent<TextLabel>();
-  gm.gameWonScreen = won;
 
   SceneObject& over = ui::Screen(w, "gameOverScreen", false, false, {0.99f, 0.87f, 0.6f, 1});
   Label(w, over, "gameOverTitle", {540, 1450}, "GAME OVER", 120);

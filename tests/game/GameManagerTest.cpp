@@ -4,6 +4,8 @@
 #include "game/GameManager.h"
 #include "persist/NetworkCheck.h"
 #include "platform/physics/Body2D.h"
+#include "player/PlayerEngine.h"
+#include "progress/PointSystem.h"
 #include "progress/PowerupManager.h"
 
 namespace bv {
@@ -149,16 +151,25 @@ TEST_F(GameManagerTest, LevelCompletionSavesTheNextLevelAfterThreeSecondsAndEnds
   EXPECT_FALSE(PowerupManager::shieldActive);
 }
 
-TEST_F(GameManagerTest, LosingFocusPausesARunInPlayOnlyAndOpensItsSettings) {
+TEST_F(GameManagerTest, LosingFocusPausesARunAndOpensItsSettings) {
   world->SetFocus(false);  // on the main menu: nothing to pause
   EXPECT_FALSE(Shown("gamePlaySettingsScreen"));
   EXPECT_EQ(TimeScale(), 1.f);
+  world->SetFocus(true);
 
   Press("startButton");
-  world->SetFocus(false);  // the countdown has the run's screen switched off
+  world->SetFocus(false);  // away during the countdown: the run pauses as it starts
+  Seconds(1.0);
   EXPECT_FALSE(Shown("gamePlaySettingsScreen"));
+  Seconds(1.0);
+  EXPECT_TRUE(Shown("gamePlaySettingsScreen"));
+  EXPECT_EQ(TimeScale(), 0.f);
+  EXPECT_TRUE(Find("player")->GetComponent<Body2D>()->gravityScale() > 0);
+  world->SetFocus(true);
+  Press("gamePlaySettingsCloseButton");
+  EXPECT_EQ(TimeScale(), 1.f);
+  EXPECT_TRUE(Input("gamePlayScreen"));
 
-  Seconds(2.0);
   HoldChefStill();
   world->SetFocus(false);
   EXPECT_TRUE(Shown("gamePlaySettingsScreen"));
@@ -171,6 +182,17 @@ TEST_F(GameManagerTest, LosingFocusPausesARunInPlayOnlyAndOpensItsSettings) {
   gm().ShowObstacleReviveOption();
   world->SetFocus(false);  // an offer already pauses the run
   EXPECT_FALSE(Shown("gamePlaySettingsScreen"));
+}
+
+TEST_F(GameManagerTest, AwayOnlyForPartOfTheCountdownTheRunStartsUnpaused) {
+  Press("startButton");
+  world->SetFocus(false);
+  Seconds(0.5);
+  world->SetFocus(true);
+  Seconds(1.5);
+  EXPECT_FALSE(Shown("gamePlaySettingsScreen"));
+  EXPECT_EQ(TimeScale(), 1.f);
+  EXPECT_TRUE(Input("gamePlayScreen"));
 }
 
 TEST_F(GameManagerTest, ExitingARunCreditsItsCheeseAndBackToMenuReloadsWithCountersKept) {
@@ -280,6 +302,68 @@ TEST_F(GameManagerTest, MutePreferenceReachesEverySoundAndSurvivesAReload) {
   EXPECT_EQ(Count("readySetGoSound"), 1);
   EXPECT_TRUE(lastMuted);
 }
+
+// A won level stays won, whatever the chef does after landing on the winning deck: sliding off it
+// at once or once the level-complete screen shows, and falling out of view.
+class WinningStaysWonTest : public GameManagerTest, public ::testing::WithParamInterface<double> {
+ protected:
+  void LandOnTheWinningDeck() {
+    SceneObject* deck = world->FindWithTag("WinPlatform");
+    ASSERT_NE(deck, nullptr);
+    Find("player")->SetPosition({0, deck->position().y + 1.5f, 0});
+    Get<Body2D>("player").SetVelocity({0, 0});
+    for (int i = 0; i < 120 && !Get<PlayerEngine>("player").playerWon; ++i) driver->Advance(1);
+    ASSERT_TRUE(Get<PlayerEngine>("player").playerWon);
+  }
+  // The finger slides right for a second: far enough to carry the chef off the deck to the wall.
+  void SlideOffTheDeck() {
+    float x = 540;
+    driver->PointerDown({x, 1000});
+    for (int f = 0; f < 60; ++f) {
+      x += 40;
+      driver->PointerMove({x, 1000});
+      driver->Advance(1);
+    }
+    driver->PointerUp();
+  }
+};
+
+TEST_P(WinningStaysWonTest, TheLevelIsSavedAndTheCheeseCreditedWhateverTheChefDoesAfterwards) {
+  StartRun();
+  Get<PointSystem>("GameManager").duringCheese = 7;
+  LandOnTheWinningDeck();
+  Seconds(GetParam());
+  SlideOffTheDeck();
+  // Wherever the slide took it, the chef then drops out of view.
+  SceneObject* chef = Find("player");
+  chef->SetPosition({chef->position().x, Find("Main Camera")->position().y - 8, 0});
+  Seconds(6);
+
+  EXPECT_TRUE(Shown("gameOverScreen"));
+  EXPECT_FALSE(Shown("fallingReviveScreen"));
+  EXPECT_FALSE(Shown("obstacleReviveScreen"));
+  EXPECT_EQ(SaveSystem::Load().currentLevel, 2);
+  EXPECT_EQ(SaveSystem::Load().totalCheese, 7);
+  EXPECT_EQ(Count("deathSound"), 0);
+}
+
+// A pickup still lying on the winning deck opens its offer above the level-complete screen, where
+// the player can decline it, and the level then completes.
+TEST_F(WinningStaysWonTest, AnOfferOpenedOnTheWinningDeckCanBeDeclined) {
+  StartRun();
+  LandOnTheWinningDeck();
+  Seconds(3.2);
+  ASSERT_TRUE(Shown("gameWonScreen"));
+  HoldChefStill();
+  gm().ShowHideWrenchScreen(true);
+  Seconds(2.6);
+  Press("dontWrenchButton");
+  Seconds(2.6);
+  EXPECT_TRUE(Shown("gameOverScreen"));
+  EXPECT_EQ(SaveSystem::Load().currentLevel, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(SlidingOff, WinningStaysWonTest, ::testing::Values(0.0, 3.2));
 
 }  // namespace
 }  // namespace bv

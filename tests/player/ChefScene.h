@@ -96,9 +96,9 @@ class ChefScene : public IsolatedTest, public WorldObserver {
     world_ = std::make_unique<World>();
     world_->AddObserver(this);
     world_->SetSceneRecipe([this](World& w) { Build(w); });
+    driver_ = std::make_unique<HeadlessDriver>(*world_, HeadlessDriver::Options{.frameSeconds = options.frameSeconds, .seed = seed});
     world_->LoadSceneNow();
     if (beforeFirstFrame) beforeFirstFrame();
-    driver_ = std::make_unique<HeadlessDriver>(*world_, HeadlessDriver::Options{.frameSeconds = options.frameSeconds, .seed = seed});
     driver_->Advance(1);
     sounds.clear();
     infoLinesAtStart = infoLines;

@@ -98,6 +98,7 @@ struct ObstacleCase {
   bool falling;
   bool shield;
   bool invulnerable;
+  bool won;  // the winning platform was reached earlier in the run
   bool reviveOffered;
   bool knockedAway;
 };
@@ -112,6 +113,7 @@ TEST_P(ObstacleTest, AnObstacleCountsOnlyWhenFallingOntoIt) {
   obstacle.AddComponent<ObstacleEngine>();
   PowerupManager::shieldActive = c.shield;
   PowerupManager::invulnerabilityActive = c.invulnerable;
+  engine().playerWon = c.won;
   if (c.falling)
     Throw({0, 2.2f, 0}, {0, 0});
   else
@@ -129,12 +131,14 @@ TEST_P(ObstacleTest, AnObstacleCountsOnlyWhenFallingOntoIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Contacts, ObstacleTest,
-    ::testing::Values(ObstacleCase{"Rising", false, false, false, false, false},
-                      ObstacleCase{"RisingWithShield", false, true, false, false, false},
-                      ObstacleCase{"Falling", true, false, false, true, false},
-                      ObstacleCase{"FallingWithShield", true, true, false, false, true},
-                      ObstacleCase{"FallingWhileInvulnerable", true, false, true, false, false},
-                      ObstacleCase{"FallingWithShieldWhileInvulnerable", true, true, true, false, true}),
+    ::testing::Values(ObstacleCase{"Rising", false, false, false, false, false, false},
+                      ObstacleCase{"RisingWithShield", false, true, false, false, false, false},
+                      ObstacleCase{"Falling", true, false, false, false, true, false},
+                      ObstacleCase{"FallingWithShield", true, true, false, false, false, true},
+                      ObstacleCase{"FallingWhileInvulnerable", true, false, true, false, false, false},
+                      ObstacleCase{"FallingWithShieldWhileInvulnerable", true, true, true, false, false, true},
+                      ObstacleCase{"FallingAfterTheLevelWasWon", true, false, false, true, false, false},
+                      ObstacleCase{"FallingWithShieldAfterTheLevelWasWon", true, true, false, true, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A pickup is paid with a key when there is one, else offered for an ad; it goes either way.

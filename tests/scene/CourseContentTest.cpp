@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace bv {
 namespace {
@@ -100,6 +102,25 @@ TEST_F(CourseBounce, ABounceRisesWellPastTheNextDeck) {
   // Decks stand 2 apart; the chef must clear the next one with room to steer onto it.
   EXPECT_GT(rise, 4.2f);
   EXPECT_LT(rise, 5.0f);
+}
+
+// The fixture seeds the generator before the scene is built, so a scene test that fails fails the
+// same way when run again: two builds place the same course.
+class CourseRepeats : public GameSceneFixture {
+ protected:
+  void OnPlaced(const SceneObject& copy) override {
+    placed.push_back(copy.name() + " " + std::to_string(copy.position().x) + " " + std::to_string(copy.position().y));
+  }
+  std::vector<std::string> placed;
+};
+
+TEST_F(CourseRepeats, TwoBuildsOfTheSceneFixturePlaceTheSameCourse) {
+  const std::vector<std::string> first = placed;
+  TearDown();
+  placed.clear();
+  SetUp();
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(placed, first);
 }
 
 }  // namespace

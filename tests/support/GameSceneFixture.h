@@ -30,6 +30,9 @@ class GameSceneFixture : public IsolatedTest, public WorldObserver {
     BeforeLoad();
     world = std::make_unique<World>();
     world->AddObserver(this);
+    // The driver seeds the shared generator before the scene is built: the course is drawn in
+    // creation steps, so a test that fails fails the same way when run again.
+    driver = std::make_unique<HeadlessDriver>(*world, HeadlessDriver::Options{.frameSeconds = 1.f / 60.f, .seed = 5});
     const bool networkCheck = NetworkCheckOn();
     world->SetSceneRecipe([networkCheck](World& w) {
       BuildGameScene(w);
@@ -37,7 +40,6 @@ class GameSceneFixture : public IsolatedTest, public WorldObserver {
       if (auto* check = w.FindComponent<NetworkCheck>(true)) check->SetActivateNetworkChecker(networkCheck);
     });
     world->LoadSceneNow();
-    driver = std::make_unique<HeadlessDriver>(*world, HeadlessDriver::Options{.frameSeconds = 1.f / 60.f, .seed = 5});
     driver->Advance(1);
   }
   void TearDown() override {
