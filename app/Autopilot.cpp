@@ -25,8 +25,10 @@ constexpr float kChefRadius = 0.3f;
 // Clearance kept from a hazard's edge when landing.
 constexpr float kHazardClearance = kChefRadius + 0.2f;
 
-const char* const kDeclineButtons[Autopilot::kDeclineButtonCount] = {"dontCheeseJetButton", "dontShieldButton", "dontWrenchButton",
-                                       "dontObstacleReviveButton", "dontFallingReviveButton"};
+// The offers' decline buttons, and the close button of the game manual that a first run opens with.
+const char* const kDeclineButtons[Autopilot::kDeclineButtonCount] = {
+    "dontCheeseJetButton",      "dontShieldButton",        "dontWrenchButton",
+    "dontObstacleReviveButton", "dontFallingReviveButton", "gameManualCloseButton"};
 
 using Box = Autopilot::Box;
 

@@ -25,7 +25,7 @@ class Autopilot {
     float left, right, bottom, top;
   };
 
-  static constexpr int kDeclineButtonCount = 5;
+  static constexpr int kDeclineButtonCount = 6;
 
   explicit Autopilot(HeadlessDriver& driver) : driver_(driver) {}
 

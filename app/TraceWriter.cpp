@@ -3,8 +3,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/log/Log.h"
-#include "platform/net/HttpClient.h"
-#include "platform/sdk/AttributionSdk.h"
+#include "platform/log/TraceEvents.h"
 #include "platform/window/Activity.h"
 
 #include <cmath>
@@ -23,16 +22,7 @@ TraceWriter::TraceWriter(World& world, std::ostream& out) : world_(world), out_(
   logSink_ = log::AddSink([this](log::Level level, std::string_view text) {
     Write({{"log", log::LevelName(level)}, {"text", std::string(text)}});
   });
-  net::SetListener({
-      .started = [this](const net::HttpRequest& r) { Write({{"http", "GET"}, {"url", r.url()}}); },
-      .finished =
-          [this](const net::HttpRequest& r) {
-            Write({{"http", "done"}, {"url", r.url()}, {"ok", r.succeeded()}, {"status", r.status()}});
-          },
-  });
-  sdk::AttributionSdk::SetSendListener([this](const std::string& name, const std::string& value) {
-    Write({{"attribution", "send"}, {"name", name}, {"value", value}});
-  });
+  traceSink_ = trace::AddSink([this](const nlohmann::ordered_json& event) { Write(event); });
   Window::SetSecureListener([this](bool secure) { Write({{"secure", secure}}); });
 }
 
@@ -40,8 +30,7 @@ TraceWriter::~TraceWriter() {
   // Window changes still queued on the UI thread belong to this trace.
   Activity::Current().WaitForUiThread();
   Window::SetSecureListener({});
-  sdk::AttributionSdk::SetSendListener({});
-  net::SetListener({});
+  trace::RemoveSink(traceSink_);
   log::RemoveSink(logSink_);
   world_.RemoveObserver(this);
 }

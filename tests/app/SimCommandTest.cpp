@@ -102,7 +102,9 @@ TEST_F(SimCommandTest, AMalformedLineIsRejectedBeforeAnythingRuns) {
 }
 
 TEST_F(SimCommandTest, ACountdownShowsTheTimeScaleAndSounds) {
-  SimRun run = Sim("press startButton\nwait 2\npress gamePlaySettingsButton\npress exitGameButton\n");
+  // The first run of an installation opens with the game manual, which pauses the countdown.
+  SimRun run = Sim("wait 0.1\npress startButton\npress gameManualCloseButton\nwait 2\npress gamePlaySettingsButton\n"
+                   "press exitGameButton\n");
   ASSERT_EQ(run.status, 0) << run.err;
   long ready = Find(run, {{"active", "ready"}, {"value", true}});
   long go = Find(run, {{"active", "go"}, {"value", true}}, ready);

@@ -1,6 +1,7 @@
 #include "platform/net/HttpClient.h"
 
 #include "platform/engine/FramePump.h"
+#include "platform/log/TraceEvents.h"
 
 #include <curl/curl.h>
 
@@ -35,7 +36,7 @@ struct Client {
     std::unique_ptr<HttpRequest> r(new HttpRequest());
     r->url_ = def.url;
     r->maxBody_ = def.maxBodyBytes;
-    if (listener.started) listener.started(*r);
+    trace::Emit({{"http", "GET"}, {"url", r->url_}});
     Start(*r, def);
     return r;
   }
@@ -80,7 +81,7 @@ struct Client {
     }
     r.succeeded_ = r.error_.empty();
     r.done_ = true;
-    if (listener.finished) listener.finished(r);
+    trace::Emit({{"http", "done"}, {"url", r.url_}, {"ok", r.succeeded_}, {"status", r.status_}});
   }
 
   void Poll() {
@@ -106,7 +107,6 @@ struct Client {
 
   CURLM* multi = nullptr;
   std::unordered_map<void*, HttpRequest*> inFlight;
-  HttpListener listener;
 };
 
 namespace {
@@ -127,7 +127,5 @@ std::unique_ptr<HttpRequest> Get(HttpRequestDef def) { return client().Get(def);
 void Poll() { client().Poll(); }
 
 int InFlight() { return static_cast<int>(client().inFlight.size()); }
-
-void SetListener(HttpListener listener) { client().listener = std::move(listener); }
 
 }  // namespace bv::net

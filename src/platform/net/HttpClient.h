@@ -1,14 +1,14 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 // The HTTP client: GET requests over libcurl's multi interface. Transfers advance only when the
 // engine polls them, once per frame on the main thread, so a request never blocks a frame and
-// its completion is seen at a known step of the frame.
+// its completion is seen at a known step of the frame. Each start and end is a trace event:
+// {"http":"GET","url":...} and {"http":"done","url":...,"ok":bool,"status":N}.
 namespace bv::net {
 
 // What to fetch and within which bounds. A slow server is cut off by the low-speed rule rather
@@ -66,12 +66,5 @@ void Poll();
 
 // Requests started and not yet done.
 int InFlight();
-
-// Hears every request start and finish (the headless trace). Main thread only; empty clears.
-struct HttpListener {
-  std::function<void(const HttpRequest&)> started;
-  std::function<void(const HttpRequest&)> finished;
-};
-void SetListener(HttpListener listener);
 
 }  // namespace bv::net

@@ -2,6 +2,7 @@
 
 #include "platform/engine/StaticReset.h"
 #include "platform/log/Log.h"
+#include "platform/log/TraceEvents.h"
 #include "platform/storage/DataDir.h"
 
 #include <nlohmann/json.hpp>
@@ -23,11 +24,6 @@ std::map<std::string, std::unique_ptr<AttributionSdk>>& instances() {
 
 // A fresh process has no instances.
 StaticReset resetInstances([] { instances().clear(); });
-
-std::function<void(const std::string&, const std::string&)>& sendListener() {
-  static std::function<void(const std::string&, const std::string&)> listener;
-  return listener;
-}
 
 std::string UtcNow() {
   const auto now = std::chrono::system_clock::now();
@@ -79,11 +75,7 @@ void AttributionSdk::SendEvent(const std::string& name, const std::string& value
   std::string error;
   if (!AppendDurably(path, line.dump() + "\n", error))
     log::Error("attribution: cannot record the event " + name + " in " + path + ": " + error);
-  if (sendListener()) sendListener()(name, value);
-}
-
-void AttributionSdk::SetSendListener(std::function<void(const std::string&, const std::string&)> listener) {
-  sendListener() = std::move(listener);
+  trace::Emit({{"attribution", "send"}, {"name", name}, {"value", value}});
 }
 
 }  // namespace bv::sdk

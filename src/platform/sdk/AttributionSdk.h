@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,7 +8,8 @@ namespace bv::sdk {
 
 // The stand-in for the attribution SDK. An instance belongs to one API key for the whole
 // process. Every event sent is appended, as a JSON line with the time, the name and the value, to
-// attribution-events.jsonl in the data directory, and written to disk before the call returns.
+// attribution-events.jsonl in the data directory, and written to disk before the call returns;
+// the trace gets {"attribution":"send","name":...,"value":...}. The key is never recorded.
 class AttributionSdk {
  public:
   enum class StoreType { Unknown, GooglePlay };
@@ -28,8 +28,6 @@ class AttributionSdk {
   bool adRevenueSubscribed() const { return adRevenueSubscribed_; }
   int connects() const { return connects_; }
 
-  // Hears every event sent (the headless trace). Main thread only; empty clears.
-  static void SetSendListener(std::function<void(const std::string& name, const std::string& value)> listener);
 
  private:
   StoreType storeType_ = StoreType::Unknown;

@@ -1,5 +1,6 @@
 #include "platform/net/HttpClient.h"
 
+#include "platform/log/TraceEvents.h"
 #include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
@@ -124,7 +125,7 @@ TEST_F(HttpClientTest, ASilentOrTricklingServerIsCutOffByTheLowSpeedRule) {
 
 TEST_F(HttpClientTest, FreeingARequestInFlightCancelsItAndNothingHearsOfIt) {
   int finished = 0;
-  SetListener({.finished = [&](const HttpRequest&) { ++finished; }});
+  const int sink = trace::AddSink([&](const nlohmann::ordered_json& e) { finished += e.value("http", "") == "done"; });
   {
     auto r = Get({.url = server.url("/silent")});
     for (int i = 0; i < 20; ++i) {
@@ -135,7 +136,7 @@ TEST_F(HttpClientTest, FreeingARequestInFlightCancelsItAndNothingHearsOfIt) {
   }
   EXPECT_EQ(InFlight(), 0);
   Poll();
-  SetListener({});
+  trace::RemoveSink(sink);
   EXPECT_EQ(finished, 0);
 }
 

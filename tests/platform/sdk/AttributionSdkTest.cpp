@@ -1,5 +1,6 @@
 #include "platform/sdk/AttributionSdk.h"
 
+#include "platform/log/TraceEvents.h"
 #include "support/IsolatedTest.h"
 
 #include <nlohmann/json.hpp>
@@ -13,12 +14,14 @@ class AttributionSdkTest : public testing::IsolatedTest {};
 
 TEST_F(AttributionSdkTest, EverySentEventIsAppendedAsAJsonLineInTheDataDirectory) {
   std::vector<std::string> heard;
-  AttributionSdk::SetSendListener([&](const std::string& name, const std::string& value) { heard.push_back(name + "=" + value); });
+  const int sink = trace::AddSink([&](const nlohmann::ordered_json& e) {
+    if (e.contains("attribution")) heard.push_back(e["name"].get<std::string>() + "=" + e["value"].get<std::string>());
+  });
   AttributionSdk& a = AttributionSdk::GetInstance("KEY1");
   EXPECT_EQ(&a, &AttributionSdk::GetInstance("KEY1"));
   a.SendEvent("KQ_Player_Reached_2_Level", "0");
   a.SendEvent("KQ_Player_Reached_5_Level", "3");
-  AttributionSdk::SetSendListener({});
+  trace::RemoveSink(sink);
 
   std::ifstream in(storage::PersistentDataPath() + "/attribution-events.jsonl");
   std::vector<nlohmann::json> lines;
