@@ -1,5 +1,6 @@
 #include "Autopilot.h"
 
+#include "platform/ads/SandboxAdNetwork.h"
 #include "platform/engine/HeadlessDriver.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
@@ -59,6 +60,13 @@ SceneObject* Autopilot::Named(Ref<SceneObject>& cached, const char* name) const 
 
 void Autopilot::BeforeFrame() {
   World& world = driver_.world();
+  // A finished ad is closed as a player would, with its close button.
+  SandboxAdNetwork& ads = SandboxAdNetwork::Shared();
+  if (ads.shownAd()) {
+    Release();
+    if (ads.shownAd()->closable()) ads.Close();
+    return;
+  }
   if (PressDeclineButton()) return;
 
   SceneObject* play = Named(playScreen_, "gamePlayScreen");

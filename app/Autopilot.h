@@ -17,7 +17,7 @@ namespace bv::app {
 // does, from what is on screen: the chef, the platforms with their hazards, the decline buttons.
 // Each frame it steers the primary pointer toward a safe landing spot on the best platform in
 // reach, and presses the decline button of a power-up or revive offer once it shows, so that no
-// run stalls. The game does not know it is there.
+// run stalls; a finished ad it closes with the ad's close button. The game does not know it is there.
 class Autopilot {
  public:
   // A collider's extent in world units.

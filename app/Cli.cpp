@@ -1,6 +1,9 @@
 #include "Cli.h"
 
 #include "persist/RemoteDocument.h"
+#include "platform/ads/SandboxAdNetwork.h"
+#include "platform/config/Settings.h"
+#include "platform/consent/SandboxCmp.h"
 #include "platform/engine/Random.h"
 #include "platform/net/Reachability.h"
 #include "platform/sdk/AppServices.h"
@@ -26,6 +29,31 @@ void ApplyCommonOptions(const CommonOptions& options) {
   if (!options.remoteHost.empty()) SetRemoteHost(options.remoteHost);
   if (options.offline) net::SetReachableOverride(false);
   if (!options.servicesStatus.empty()) sdk::AppServices::SetDependencyStatus(options.servicesStatus);
+}
+
+void AddSandboxOptions(CLI::App& cmd, SandboxOptions& sandbox, const std::string& consent) {
+  sandbox.consent = consent;
+  cmd.add_option("--consent", sandbox.consent, "How a first start's consent question is answered: ask, accept or reject")
+      ->check(CLI::IsMember({"ask", "accept", "reject"}))
+      ->capture_default_str();
+  cmd.add_option("--ad-fill", sandbox.adFill, "The sandbox ad network's fill rate")->check(CLI::Range(0.0, 1.0))->capture_default_str();
+  cmd.add_option("--ad-latency", sandbox.adLatency, "Seconds until an ad load completes")
+      ->check(CLI::Range(0.0, 3600.0))
+      ->capture_default_str();
+  cmd.add_option("--ad-length", sandbox.adLength, "Seconds an interstitial or rewarded ad runs before it can be closed")
+      ->check(CLI::Range(0.0, 3600.0))
+      ->capture_default_str();
+}
+
+void ApplySandboxOptions(const SandboxOptions& sandbox) {
+  SandboxAdNetwork::Options& ads = SandboxAdNetwork::Shared().options();
+  ads.fillRate = sandbox.adFill;
+  ads.latency = sandbox.adLatency;
+  ads.adLength = ads.rewardedLength = sandbox.adLength;
+  SandboxCmp::Shared().SetMode(sandbox.consent == "accept"   ? SandboxCmp::Mode::Accept
+                               : sandbox.consent == "reject" ? SandboxCmp::Mode::Reject
+                                                             : SandboxCmp::Mode::Ask);
+  Settings::Current();  // a setting out of form is reported at start
 }
 
 int RunCli(int argc, char** argv) {

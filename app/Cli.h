@@ -21,6 +21,18 @@ struct CommonOptions {
 // Adds --remote-host, --offline and --services-status to a subcommand that runs the game.
 void AddServiceOptions(CLI::App& cmd, CommonOptions& options);
 
+// How the sandbox ad network and consent SDK behave in a run (`--consent`, `--ad-*`).
+struct SandboxOptions {
+  std::string consent;  // "ask", "accept" or "reject"
+  double adFill = 1.0;
+  double adLatency = 0.5;
+  double adLength = 5.0;
+};
+// Registers the sandbox options on a subcommand, with `consent` as its default.
+void AddSandboxOptions(CLI::App& cmd, SandboxOptions& sandbox, const std::string& consent);
+// Hands the options to the sandboxes. Call at the start of the action.
+void ApplySandboxOptions(const SandboxOptions& sandbox);
+
 // A subcommand's action: returns the process exit status.
 using Action = std::function<int()>;
 

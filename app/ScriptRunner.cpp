@@ -2,6 +2,8 @@
 
 #include "HeadlessPress.h"
 
+#include "platform/ads/SandboxAdNetwork.h"
+#include "platform/consent/SandboxCmp.h"
 #include "platform/engine/HeadlessDriver.h"
 #include "platform/engine/World.h"
 #include "platform/log/Log.h"
@@ -41,6 +43,9 @@ int RunScript(HeadlessDriver& driver, const std::vector<SimCommand>& commands, c
       case SimCommand::Kind::TouchMove: driver.PointerMove(FromScript(c.x, c.y, world.screen())); break;
       case SimCommand::Kind::TouchUp: driver.PointerUp(); break;
       case SimCommand::Kind::Press:
+        if (SandboxAdNetwork::Shared().shownAd()) return fail(c, "an ad covers the screen; use ads watch or ads close first");
+        if (SandboxCmp::Shared().dialogShown())
+          return fail(c, "the consent dialog covers the screen; use consent accept or consent reject first");
         if (!HeadlessPress(driver, c.name)) return fail(c, "no active element named \"" + c.name + "\" to press");
         break;
       case SimCommand::Kind::Screenshot: {
@@ -50,6 +55,20 @@ int RunScript(HeadlessDriver& driver, const std::vector<SimCommand>& commands, c
         break;
       }
       case SimCommand::Kind::Network: net::SetReachableOverride(c.on); break;
+      case SimCommand::Kind::Consent: {
+        SandboxCmp& cmp = SandboxCmp::Shared();
+        if (c.name == "error") cmp.ReportError(c.text);
+        else if (!cmp.Answer(c.name == "accept")) return fail(c, "consent " + c.name + ": the consent dialog is not shown");
+        break;
+      }
+      case SimCommand::Kind::Ads: {
+        SandboxAdNetwork& ads = SandboxAdNetwork::Shared();
+        if (c.name == "fill") ads.options().fillRate = c.value;
+        else if (c.name == "fail-display") ads.SetFailDisplay(c.on);
+        else if (c.name == "reinit") ads.Reinitialize();
+        else if (!(c.name == "watch" ? ads.Watch() : ads.Close())) return fail(c, "ads " + c.name + ": no ad is shown");
+        break;
+      }
       case SimCommand::Kind::Autopilot:
         if (!hooks.autopilot) return fail(c, "this front end has no autopilot");
         hooks.autopilot(c.on);

@@ -29,6 +29,7 @@ namespace {
 struct SimOptions {
   std::string script;
   std::string trace;
+  SandboxOptions sandbox;
 };
 
 constexpr float kFrameSeconds = 1.f / 60.f;
@@ -67,6 +68,7 @@ int RunSim(const SimOptions& sim) {
   }
   // The trace is the output; the log goes into it rather than onto standard error.
   log::SetStderrEnabled(false);
+  ApplySandboxOptions(sim.sandbox);
 
   int status = 0;
   {
@@ -110,6 +112,7 @@ void AddSimCommand(CLI::App& app, CommonOptions& options, Action& action) {
   cmd->add_option("--seed", options.seed, "Seed the shared random generator");
   cmd->add_option("--data-dir", options.dataDir, "Directory that holds the save file");
   AddServiceOptions(*cmd, options);
+  AddSandboxOptions(*cmd, sim->sandbox, "accept");
   cmd->callback([&options, &action, sim] {
     action = [&options, sim] {
       // A script starts online whatever the machine's network, so runs repeat; --offline and

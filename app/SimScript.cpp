@@ -65,6 +65,28 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
       words >> state;
       if (state != "on" && state != "off") return fail(verb + " needs on or off");
       c.on = state == "on";
+    } else if (verb == "consent") {
+      c.kind = SimCommand::Kind::Consent;
+      words >> c.name;
+      if (c.name == "error") {
+        std::getline(words >> std::ws, c.text);
+        if (c.text.empty()) return fail("consent error needs the error text");
+      } else if (c.name != "accept" && c.name != "reject") {
+        return fail("consent needs accept, reject or error TEXT");
+      }
+    } else if (verb == "ads") {
+      c.kind = SimCommand::Kind::Ads;
+      words >> c.name;
+      if (c.name == "fill") {
+        if (!ReadNumber(words, c.value) || c.value < 0 || c.value > 1) return fail("ads fill needs a fill rate from 0 to 1");
+      } else if (c.name == "fail-display") {
+        std::string state;
+        words >> state;
+        if (state != "on" && state != "off") return fail("ads fail-display needs on or off");
+        c.on = state == "on";
+      } else if (c.name != "watch" && c.name != "close" && c.name != "reinit") {
+        return fail("ads needs fill F, fail-display on|off, watch, close or reinit");
+      }
     } else if (verb == "touch") {
       std::string what;
       words >> what;

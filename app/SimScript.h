@@ -9,13 +9,15 @@ namespace bv::app {
 
 // One command of a headless script.
 struct SimCommand {
-  enum class Kind { Wait, Frames, Press, TouchDown, TouchMove, TouchUp, Screenshot, Autopilot, Network };
+  enum class Kind { Wait, Frames, Press, TouchDown, TouchMove, TouchUp, Screenshot, Autopilot, Consent, Ads, Network };
   Kind kind;
   int line = 0;
   double seconds = 0;  // wait
   int frames = 0;      // frames
-  std::string name;    // press, screenshot
-  bool on = false;     // autopilot, network
+  std::string name;    // press, screenshot; consent and ads: what to do ("accept", "fill", ...)
+  std::string text;    // consent error
+  double value = 0;    // ads fill
+  bool on = false;     // autopilot, ads fail-display, network
   float x = 0, y = 0;  // touch down / move, reference pixels from the top left
 };
 

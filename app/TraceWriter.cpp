@@ -22,7 +22,7 @@ TraceWriter::TraceWriter(World& world, std::ostream& out) : world_(world), out_(
   logSink_ = log::AddSink([this](log::Level level, std::string_view text) {
     Write({{"log", log::LevelName(level)}, {"text", std::string(text)}});
   });
-  traceSink_ = trace::AddSink([this](const nlohmann::ordered_json& event) { Write(event); });
+  eventSink_ = trace::AddSink([this](const nlohmann::ordered_json& event) { Write(event); });
   Window::SetSecureListener([this](bool secure) { Write({{"secure", secure}}); });
 }
 
@@ -30,7 +30,7 @@ TraceWriter::~TraceWriter() {
   // Window changes still queued on the UI thread belong to this trace.
   Activity::Current().WaitForUiThread();
   Window::SetSecureListener({});
-  trace::RemoveSink(traceSink_);
+  trace::RemoveSink(eventSink_);
   log::RemoveSink(logSink_);
   world_.RemoveObserver(this);
 }

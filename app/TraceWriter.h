@@ -14,10 +14,10 @@ class World;
 namespace bv::app {
 
 // Writes what happens in a World as JSON lines, each with "frame" and "t" (real seconds since
-// start): log lines, sounds, active-flag changes, time-scale changes, label texts, placed copies,
-// scene loads, the platform services' events (HTTP requests, SDK calls and notifications,
-// preference writes) and changes of the window's secure flag. Log
-// lines and the secure flag come from other threads; writing is serialised.
+// start): log lines, sounds, active-flag changes, time-scale changes, label texts, placed copies
+// and scene loads; the platform services' events (HTTP requests, ad, consent and attribution SDK
+// calls and notifications, preference writes); and changes of the window's secure flag. Log lines
+// and the secure flag come from other threads; writing is serialised.
 class TraceWriter : public WorldObserver {
  public:
   TraceWriter(World& world, std::ostream& out);
@@ -37,7 +37,7 @@ class TraceWriter : public WorldObserver {
   std::ostream& out_;
   std::mutex mutex_;
   int logSink_;
-  int traceSink_;
+  int eventSink_;
 };
 
 }  // namespace bv::app

@@ -4,6 +4,7 @@
 #include "FramePacer.h"
 #include "MixerAudio.h"
 #include "PointerFeed.h"
+#include "SandboxOverlay.h"
 #include "SceneDrawer.h"
 #include "Screenshots.h"
 #include "SpriteTextures.h"
@@ -84,6 +85,7 @@ class EventPump {
     SDL_Event e;
     const DesktopInput::Geometry geometry = window_.geometry();
     while (SDL_PollEvent(&e)) {
+      if (ToOverlay(e, geometry)) continue;
       DesktopInput::Requests r;
       input_.Handle(e, geometry, steer, r);
       if (r.quit) quit_ = true;
@@ -102,6 +104,21 @@ class EventPump {
   PointerFeed& feed() { return feed_; }
 
  private:
+  // While a sandbox ad or the consent dialog covers the screen, taps and Escape are theirs and
+  // the game's finger is lifted.
+  bool ToOverlay(const SDL_Event& e, const DesktopInput::Geometry& g) {
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && SandboxOverlay::Key(e.key.keysym.sym)) return true;
+    if (!SandboxOverlay::Covers()) return false;
+    input_.Release();
+    if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+      SandboxOverlay::Tap(DesktopInput::ToReference(static_cast<float>(e.button.x), static_cast<float>(e.button.y), g));
+    else if (e.type == SDL_FINGERDOWN)
+      SandboxOverlay::Tap(DesktopInput::ToReference(e.tfinger.x * static_cast<float>(g.windowWidth),
+                                                    e.tfinger.y * static_cast<float>(g.windowHeight), g));
+    return e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION ||
+           e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP || e.type == SDL_FINGERMOTION;
+  }
+
   GameWindow& window_;
   World& world_;
   Screenshots& shots_;
@@ -206,6 +223,8 @@ int RunDesktopGame(const PlayOptions& options) {
       return 1;
     }
     SceneDrawer drawer(window->renderer(), sprites, text.get());
+    SandboxOverlay overlay(window->renderer(), text.get());
+    drawer.SetOverlay([&overlay](const Viewport& v) { overlay.Draw(v); });
 
     std::unique_ptr<MixerAudio> audio;
     if (sdl.audio()) {

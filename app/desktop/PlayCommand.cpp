@@ -19,6 +19,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 struct PlayArgs {
   desktop::PlayOptions options;
   std::string window;
+  SandboxOptions sandbox;
 };
 
 }  // namespace
@@ -39,10 +40,13 @@ void AddPlayCommand(CLI::App& app, CommonOptions& options, Action& action) {
         ->check(size);
     a.add_flag("--software", play->window.software, "Draw with SDL's software renderer");
   };
+  // The sandbox options too, with the player answering the consent question.
+  AddSandboxOptions(app, args->sandbox, "ask");
   windowOptions(app);
 
   CLI::App* cmd = app.add_subcommand("play", "Play the game in a window (also what `brimvale` alone does)");
   windowOptions(*cmd);
+  AddSandboxOptions(*cmd, args->sandbox, "ask");
   cmd->add_option("--script", play->script, "Run a script of commands in the window (see docs/sim.md); exit at its end");
   cmd->add_option("--trace", play->trace, "Write a JSON-lines trace of the run to this file");
   cmd->add_option("--screenshot-dir", play->screenshotDir, "Where a script's screenshots go (default: the data directory)");
@@ -53,6 +57,7 @@ void AddPlayCommand(CLI::App& app, CommonOptions& options, Action& action) {
 
   Action run = [&options, args] {
     ApplyCommonOptions(options);
+    ApplySandboxOptions(args->sandbox);
     return desktop::RunDesktopGame(args->options);
   };
   action = run;  // no subcommand: play

@@ -294,6 +294,13 @@ void PaintSettingsIcon(Canvas& c, const ArtLook&) {
   b.part(cog, Rgba::Hex(0xFFF4DC), 0.04f);
 }
 
+// The mark of a button that plays an advertisement: a play triangle on a screen.
+void PaintWatchAd(Canvas& c, const ArtLook&) {
+  Box b = Box::Fit(c, 1);
+  b.part(b.rrect(0.08f, 0.2f, 0.92f, 0.8f, 0.1f), Rgba::Hex(0x3A7BD5), 0.04f);
+  b.part(b.poly({0.4f, 0.33f, 0.68f, 0.5f, 0.4f, 0.67f}), Rgba::Hex(0xFFF4DC), 0.03f);
+}
+
 // ---------------------------------------------------------------- world
 
 void PaintChef(Canvas& c, const ArtLook& look) {
@@ -539,6 +546,7 @@ const std::map<std::string, Painter>& Painters() {
     p["KeyTextSprite"] = [](Canvas& c, const ArtLook&) { KeyIcon(Box::Fit(c, 1.6f)); };
     p["CheeseCurrency"] = [](Canvas& c, const ArtLook&) { CheeseWedge(Box::Fit(c, 1.15f)); };
     p["SettingsIcon"] = PaintSettingsIcon;
+    p["WatchAd"] = PaintWatchAd;
     p["Chef"] = PaintChef;
     p["PlatformClean"] = PaintPlatformClean;
     p["PlatformMoving"] = PaintPlatformMoving;

@@ -114,6 +114,7 @@ void SceneDrawer::Render(World& world) {
 
   for (const SceneObject* root : roots)
     if (root->GetComponent<UiRect>() && !Backdrop(*root)) DrawUi(*root);
+  if (overlay_) overlay_(viewport_);
 }
 
 void SceneDrawer::CollectSprites(const SceneObject& o) {

@@ -4,6 +4,7 @@
 
 #include "platform/engine/World.h"
 
+#include <functional>
 #include <vector>
 
 struct SDL_Renderer;
@@ -23,7 +24,8 @@ class TextPainter;
 //  1. the letterbox bars, and the 9:16 view in the camera's background colour;
 //  2. screens whose picture is a backdrop (the kitchen wall), behind the world;
 //  3. the world's sprites through the orthographic camera (10 units tall), by sorting order;
-//  4. every other UI screen over it, depth first in creation order, as touches are routed.
+//  4. every other UI screen over it, depth first in creation order, as touches are routed;
+//  5. the overlay, if set (the sandbox SDKs' banner, ads and consent dialog).
 // Only active objects and visible renderers are drawn; sprites outside the view are skipped.
 class SceneDrawer : public FrameDrawer {
  public:
@@ -38,6 +40,7 @@ class SceneDrawer : public FrameDrawer {
   const Viewport& viewport() const { return viewport_; }
   // Sprites drawn in the last render.
   int spritesDrawn() const { return spritesDrawn_; }
+  void SetOverlay(std::function<void(const Viewport&)> overlay) { overlay_ = std::move(overlay); }
   // Leaves out presenting (benchmarks measure the drawing alone).
   void SetPresent(bool present) { present_ = present; }
 
@@ -57,6 +60,7 @@ class SceneDrawer : public FrameDrawer {
   std::vector<WorldSprite> queue_;
   int spritesDrawn_ = 0;
   bool present_ = true;
+  std::function<void(const Viewport&)> overlay_;
   // The camera's view in world units, for culling.
   float viewLeft_ = 0, viewRight_ = 0, viewBottom_ = 0, viewTop_ = 0;
 };

@@ -51,35 +51,41 @@ std::optional<Record> Parse(const std::string& body, std::string* error, void (*
 }  // namespace
 
 void NewJSONReader::WebGet() {
-  FetchRemoteDocument(
-      *this, RemoteHost() + "/Brimvale/Brimvale.json",
-      [this](bool succeeded, const std::string& body) {
-        jsonResponse = body;
-        if (succeeded) isJsonConnected = true;
-      },
-      [this](const std::string& body) {
-        std::string reason;
-        std::optional<CEList> parsed = ParseCEList(body, &reason);
-        if (!parsed) throw json::ReadError(reason);
-        myCEList = std::move(*parsed);
-        saveData = SaveSystem::Load();
-        ConvertJsonToSaveData();
-      });
+  FetchRemoteDocument(*this, RemoteHost() + "/Brimvale/Brimvale.json",
+                      [this](bool ok, const std::string& body, const std::string& error) {
+                        MainResponseReceived(ok, body, error);
+                      });
 }
 
 void NewJSONReader::ADSWebGet() {
-  FetchRemoteDocument(
-      *this, RemoteHost() + "/Brimvale/BrimvaleADS.json",
-      [this](bool succeeded, const std::string& body) {
-        jsonResponseAds = body;
-        if (succeeded) isJsonAdsConnected = true;
-      },
-      [this](const std::string& body) {
-        std::string reason;
-        std::optional<AdData> parsed = ParseAdData(body, &reason);
-        if (!parsed) throw json::ReadError(reason);
-        ApplyAdData(*parsed);
-      });
+  FetchRemoteDocument(*this, RemoteHost() + "/Brimvale/BrimvaleADS.json",
+                      [this](bool ok, const std::string& body, const std::string& error) {
+                        AdsResponseReceived(ok, body, error);
+                      });
+}
+
+void NewJSONReader::MainResponseReceived(bool succeeded, const std::string& body, const std::string& errorText) {
+  jsonResponse = body;
+  if (succeeded) isJsonConnected = true;
+  ApplyRemoteResponse(*this, succeeded, body, errorText, [this](const std::string& text) {
+    std::string reason;
+    std::optional<CEList> parsed = ParseCEList(text, &reason);
+    if (!parsed) throw json::ReadError(reason);
+    myCEList = std::move(*parsed);
+    saveData = SaveSystem::Load();
+    ConvertJsonToSaveData();
+  });
+}
+
+void NewJSONReader::AdsResponseReceived(bool succeeded, const std::string& body, const std::string& errorText) {
+  jsonResponseAds = body;
+  if (succeeded) isJsonAdsConnected = true;
+  ApplyRemoteResponse(*this, succeeded, body, errorText, [this](const std::string& text) {
+    std::string reason;
+    std::optional<AdData> parsed = ParseAdData(text, &reason);
+    if (!parsed) throw json::ReadError(reason);
+    ApplyAdData(*parsed);
+  });
 }
 
 void NewJSONReader::ConvertJsonToSaveData() {

@@ -46,6 +46,11 @@ class NewJSONReader : public Behaviour {
   void WebGet();
   void ADSWebGet();
 
+  // The routines from their response on: keep the body, log, parse, apply. `succeeded` is
+  // whether the request completed without a connection or HTTP error.
+  void MainResponseReceived(bool succeeded, const std::string& body, const std::string& errorText);
+  void AdsResponseReceived(bool succeeded, const std::string& body, const std::string& errorText);
+
   // Applies myCEList to saveData and saves it: the thresholds only when the record has none yet
   // (truncated toward zero, all flags false), the platform multiplier every time.
   void ConvertJsonToSaveData();

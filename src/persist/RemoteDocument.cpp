@@ -50,27 +50,26 @@ std::optional<std::string> CheckRemoteHost(const std::string& host) {
 }
 
 void FetchRemoteDocument(Behaviour& owner, const std::string& url,
-                         std::function<void(bool, const std::string&)> received,
-                         std::function<void(const std::string&)> apply) {
+                         std::function<void(bool, const std::string&, const std::string&)> done) {
   std::shared_ptr<net::HttpRequest> request = net::Get({.url = url, .headers = {"Content-Type: application/json"}});
-  // The routine runs only while its owner lives, so `owner` is valid inside it.
-  owner.StartRoutine([&owner, url, request, received = std::move(received), apply = std::move(apply)] {
+  // The routine runs only while its owner lives; freeing the owner frees the request with it.
+  owner.StartRoutine([request, done = std::move(done)] {
     if (!request->done()) return true;
-    const std::string& body = request->body();
-    received(request->succeeded(), body);
-    if (request->succeeded())
-      log::Info("Success: " + body);
-    else
-      log::Error("Failed: " + request->error());
-    try {
-      log::Info("Success: " + body);
-      apply(body);
-    } catch (const std::exception& e) {
-      log::Error(owner.object().name() + "Could not parse response " + body);
-      log::Error(owner.object().name() + ": " + url + ": " + e.what());
-    }
+    done(request->succeeded(), request->body(), request->error());
     return false;
   });
+}
+
+void ApplyRemoteResponse(const Behaviour& owner, bool succeeded, const std::string& body, const std::string& error,
+                         const std::function<void(const std::string&)>& apply) {
+  log::Info(succeeded ? "Success: " + body : "Failed: " + error);
+  try {
+    log::Info("Success: " + body);
+    apply(body);
+  } catch (const std::exception& e) {
+    log::Error(owner.object().name() + "Could not parse response " + body);
+    log::Error(owner.object().name() + ": the document was not applied: " + e.what());
+  }
 }
 
 }  // namespace bv

@@ -69,16 +69,16 @@ void PreventScreenCapture::MenuDisplayChangedCheckHoaxedEvent(int newValue) {
 }
 
 void PreventScreenCapture::CaptureGet() {
-  FetchRemoteDocument(
-      *this, unsecureEventUrl, [](bool, const std::string&) {},
-      [this](const std::string& body) {
-        CDData parsed = json::Read<CDData>(body);
-        if (parsed.CaptureDisabler.empty()) throw json::ReadError("\"CaptureDisabler\" has no entry");
-        cdData = std::move(parsed);
-        unsecureValue = cdData.CaptureDisabler.front().Value;
-        saveData = SaveSystem::Load();
-        MenuDisplayChangedCheckHoaxedEvent(saveData.currentLevel);
-      });
+  FetchRemoteDocument(*this, unsecureEventUrl, [this](bool ok, const std::string& body, const std::string& error) {
+    ApplyRemoteResponse(*this, ok, body, error, [this](const std::string& text) {
+      CDData parsed = json::Read<CDData>(text);
+      if (parsed.CaptureDisabler.empty()) throw json::ReadError("\"CaptureDisabler\" has no entry");
+      cdData = std::move(parsed);
+      unsecureValue = cdData.CaptureDisabler.front().Value;
+      saveData = SaveSystem::Load();
+      MenuDisplayChangedCheckHoaxedEvent(saveData.currentLevel);
+    });
+  });
 }
 
 }  // namespace bv

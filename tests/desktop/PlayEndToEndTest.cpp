@@ -56,7 +56,7 @@ class DesktopPlay : public ::testing::Test {
     fs::create_directories(dir / "data");
     shots = BRIMVALE_SCREENSHOT_DIR;
     fs::create_directories(shots);
-    for (const char* name : {"menu", "countdown", "play", "gameover"}) fs::remove(shots / (std::string(name) + ".png"));
+    for (const char* name : {"consent", "menu", "countdown", "play", "gameover"}) fs::remove(shots / (std::string(name) + ".png"));
   }
   void TearDown() override { fs::remove_all(dir); }
 
@@ -86,6 +86,9 @@ TEST_F(DesktopPlay, AScriptedRunFromTheMenuToGameOverDrawsEveryScreen) {
             0);
 
   std::ofstream(dir / "script.txt") << "wait 0.5\n"
+                                       "screenshot consent\n"
+                                       "consent accept\n"
+                                       "wait 1.5\n"
                                        "screenshot menu\n"
                                        "press startButton\n"
                                        "wait 1\n"
@@ -141,7 +144,8 @@ TEST_F(DesktopPlay, AScriptedRunFromTheMenuToGameOverDrawsEveryScreen) {
   EXPECT_LT(bottom - top, 180);
   EXPECT_GT(top, play.h / 5);
   EXPECT_LT(bottom, play.h * 19 / 20);
-  EXPECT_EQ(std::count_if(menu.px.begin(), menu.px.end(), ChefPink), 0);
+  // (The title above a third of the height cycles through every hue, pink included.)
+  EXPECT_EQ(std::count_if(menu.px.begin() + static_cast<long>(menu.px.size() / 3), menu.px.end(), ChefPink), 0);
 
   // The game-over screen is its own picture, not the menu again.
   int differing = 0;

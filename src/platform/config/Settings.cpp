@@ -76,8 +76,7 @@ Settings Settings::Load(const std::string& path) {
   nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     problem(path + " is not a JSON object");
-    s.errors.push_back("settings: level-progress events stay off too");
-    s.attributionAllowed = false;
+    s.attributionAllowed = false;  // the key in it cannot be known either
     return s;
   }
   auto text_ = [&](const char* key, std::string& field, bool (*valid)(const std::string&), const char* form) {

@@ -103,9 +103,9 @@ void SandboxCmp::Decide(bool acceptAll) {
   core.purposesConsent = acceptAll ? 0x3FF : 0;  // purposes 1 to 10
   core.publisherCC = "GB";
   tcString_ = tcf::Encode(core);
+  Trace(acceptAll ? "acceptAll" : "rejectAll");
   storage::Preferences::SetString(kOwnKey, tcString_);
   storage::Preferences::Save();
-  Trace(acceptAll ? "acceptAll" : "rejectAll");
   Queue([this] {
     Trace("loaded");
     OnCMPDidLoad.Deliver(CmpPingResult{true, true, "hidden"});

@@ -1,0 +1,114 @@
+#include "SandboxOverlay.h"
+
+#include "TextPainter.h"
+
+#include "platform/ads/SandboxAdNetwork.h"
+#include "platform/consent/SandboxCmp.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace bv::desktop {
+namespace {
+
+// Reference-pixel layout (1080 × 1920, origin bottom left).
+constexpr Vec2 kBannerCenter{540, 75}, kBannerSize{1080, 150};
+constexpr Vec2 kCloseCenter{975, 1815}, kCloseSize{150, 150};
+constexpr Vec2 kAcceptCenter{540, 820}, kRejectCenter{540, 640}, kChoiceSize{700, 140};
+
+bool Inside(Vec2 p, Vec2 center, Vec2 size) {
+  return std::fabs(p.x - center.x) <= size.x / 2 && std::fabs(p.y - center.y) <= size.y / 2;
+}
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+const char* KindName(SandboxAdNetwork::Kind kind) {
+  return kind == SandboxAdNetwork::Kind::Rewarded ? "Rewarded test ad" : "Test ad";
+}
+
+}  // namespace
+
+bool SandboxOverlay::Covers() {
+  return SandboxAdNetwork::Shared().shownAd().has_value() || SandboxCmp::Shared().dialogShown();
+}
+
+bool SandboxOverlay::Tap(Vec2 p) {
+  SandboxAdNetwork& ads = SandboxAdNetwork::Shared();
+  if (const auto& ad = ads.shownAd()) return ad->closable() && Inside(p, kCloseCenter, kCloseSize) && ads.Close();
+  SandboxCmp& cmp = SandboxCmp::Shared();
+  if (!cmp.dialogShown()) return false;
+  if (Inside(p, kAcceptCenter, kChoiceSize)) return cmp.Answer(true);
+  if (Inside(p, kRejectCenter, kChoiceSize)) return cmp.Answer(false);
+  return false;
+}
+
+bool SandboxOverlay::Key(SDL_Keycode key) {
+  SandboxAdNetwork& ads = SandboxAdNetwork::Shared();
+  return key == SDLK_ESCAPE && ads.shownAd() && ads.shownAd()->closable() && ads.Close();
+}
+
+void SandboxOverlay::Fill(const Viewport& v, Vec2 center, Vec2 size, SDL_Color c) {
+  const Vec2 at = v.ToOutput(center);
+  const SDL_FRect box{at.x - size.x * v.scale() / 2, at.y - size.y * v.scale() / 2, size.x * v.scale(), size.y * v.scale()};
+  SDL_SetRenderDrawBlendMode(renderer_, c.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRectF(renderer_, &box);
+}
+
+void SandboxOverlay::Text(const Viewport& v, Vec2 center, Vec2 size, const char* text, float fontSize, SDL_Color c) {
+  if (!text_) return;
+  const Vec2 at = v.ToOutput(center);
+  const SDL_FRect box{at.x - size.x * v.scale() / 2, at.y - size.y * v.scale() / 2, size.x * v.scale(), size.y * v.scale()};
+  text_->Draw({{false, text}}, box,
+              {.pixelSize = fontSize * v.scale(), .color = {c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f}});
+}
+
+void SandboxOverlay::Draw(const Viewport& v) {
+  const SDL_Color ink{40, 28, 20, 255}, cream{255, 246, 224, 255}, white{255, 255, 255, 255};
+  SandboxAdNetwork& ads = SandboxAdNetwork::Shared();
+
+  std::string unit;
+  if (const SandboxAdNetwork::Banner* banner = ads.visibleBanner(&unit)) {
+    const Color bg = banner->background;
+    Fill(v, kBannerCenter, kBannerSize, {Byte(bg.r), Byte(bg.g), Byte(bg.b), Byte(bg.a)});
+    Fill(v, kBannerCenter, {760, 120}, {250, 250, 240, 255});
+    Text(v, {kBannerCenter.x, 100}, {740, 50}, "Test ad", 40, ink);
+    Text(v, {kBannerCenter.x, 52}, {740, 40}, unit.c_str(), 30, ink);
+  }
+
+  if (const auto& ad = ads.shownAd()) {
+    Fill(v, {540, 960}, {1080, 1920}, {16, 20, 36, 250});
+    Text(v, {540, 1250}, {1000, 160}, KindName(ad->kind), 110, white);
+    Text(v, {540, 1080}, {1000, 80}, ad->unit.c_str(), 48, white);
+    std::string line;
+    if (!ad->closable()) {
+      line = "Ends in " + std::to_string(static_cast<int>(std::ceil(ad->remaining))) + " s";
+      if (ad->kind == SandboxAdNetwork::Kind::Rewarded) line += " - watch to the end for the reward";
+    } else {
+      line = ad->kind == SandboxAdNetwork::Kind::Rewarded ? "Reward earned. Close the ad." : "Close the ad to go on.";
+      Fill(v, kCloseCenter, kCloseSize, {230, 230, 230, 255});
+      Text(v, kCloseCenter, kCloseSize, "X", 90, ink);
+    }
+    Text(v, {540, 860}, {1000, 120}, line.c_str(), 48, white);
+    return;
+  }
+
+  if (SandboxCmp::Shared().dialogShown()) {
+    Fill(v, {540, 960}, {1080, 1920}, {0, 0, 0, 170});
+    Fill(v, {540, 1000}, {940, 1000}, cream);
+    Text(v, {540, 1380}, {860, 120}, "Your privacy", 80, ink);
+    Text(v, {540, 1140}, {820, 320},
+         "We and our ad partners would like to use data about this device to choose the ads you see "
+         "and to measure them. You can change your choice later in the settings.",
+         40, ink);
+    Fill(v, kAcceptCenter, kChoiceSize, {58, 123, 213, 255});
+    Text(v, kAcceptCenter, kChoiceSize, "Accept all", 60, white);
+    Fill(v, kRejectCenter, kChoiceSize, {120, 120, 120, 255});
+    Text(v, kRejectCenter, kChoiceSize, "Reject all", 60, white);
+  }
+}
+
+}  // namespace bv::desktop

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Viewport.h"
+
+#include "platform/math/Vec.h"
+
+#include <SDL_keycode.h>
+#include <SDL_pixels.h>
+
+struct SDL_Renderer;
+
+namespace bv::desktop {
+
+class TextPainter;
+
+// The sandbox ad network and consent SDK in the window, above everything the game draws: the
+// banner strip at the bottom centre, a full-screen ad with its countdown and then its close
+// button, and the consent dialog. They are the SDKs' own screens, not the game's: touches on
+// them never reach the game. The publisher's key and code are never drawn.
+class SandboxOverlay {
+ public:
+  SandboxOverlay(SDL_Renderer* renderer, TextPainter* text) : renderer_(renderer), text_(text) {}
+
+  void Draw(const Viewport& viewport);
+  // A full-screen ad or the consent dialog is up: every touch is theirs.
+  static bool Covers();
+  // A tap at a reference point (origin bottom left) while covered: the close button, Accept
+  // all or Reject all. True when something was pressed.
+  static bool Tap(Vec2 reference);
+  // Escape closes an ad once its close button shows. True when the key was used.
+  static bool Key(SDL_Keycode key);
+
+ private:
+  void Fill(const Viewport& v, Vec2 center, Vec2 size, SDL_Color color);
+  void Text(const Viewport& v, Vec2 center, Vec2 size, const char* text, float fontSize, SDL_Color color);
+
+  SDL_Renderer* renderer_;
+  TextPainter* text_;
+};
+
+}  // namespace bv::desktop

@@ -1,0 +1,106 @@
+#include "ads/AdsScene.h"
+
+#include "ads/ADS.h"
+#include "ads/Interstitial.h"
+#include "ads/Rewarded.h"
+#include "game/GameManager.h"
+#include "persist/NewJSONReader.h"
+
+namespace bv {
+namespace {
+
+using testing::AdsScene;
+
+class NewJSONReaderTest : public AdsScene {
+ protected:
+  NewJSONReader& reader() { return Get<NewJSONReader>("NewJSONReader"); }
+  void Forget() {
+    ADS::bannerAdUnits.clear();
+    Interstitial::interAdUnits.clear();
+    Rewarded::rewardedAdUnitId_Triple = Rewarded::rewardedAdUnitId_Revive = Rewarded::rewardedAdUnitId_Cheese =
+        Rewarded::rewardedAdUnitId_Powerup = "";
+    GameManager::gamesTillInterCounter = -1;
+    infoLines.clear();
+    errors.clear();
+    events.clear();
+  }
+};
+
+// Rows are taken by position, whatever their names; rows 1 and 2 whole, the first unit of 3 to 6.
+TEST_F(NewJSONReaderTest, TheShippedDocumentIsAppliedRowByRowAndStartsTheConsentFlow) {
+  Seconds(0.1);
+  EXPECT_EQ(GameManager::gamesTillInterCounter, 3);
+  EXPECT_TRUE(Logged("ADSWebGet data recieved : Till Count - 3.bannerAdUnits - test-banner-main.Inter unit  - "
+                     "test-inter-main.triple unit - test-rewarded-triple.revive unit - test-rewarded-revivecheese unit - "
+                     "test-rewarded-cheesepowerup unit - test-rewarded-powerup"));
+  EXPECT_EQ(Traced("consent", "start"), 1);
+
+  Forget();
+  const std::string body = R"({"AdConfigurations": [
+    {"name": "powerup", "Values": ["x"], "interFreq": 7},
+    {"name": "inter", "Values": ["b1", "b2", "b3"]},
+    {"name": "banner", "Values": ["i1", "i2"], "interFreq": 9, "extra": true},
+    {"Values": ["t1", "t2"]}, {"Values": ["r1"]}, {"Values": ["c1", "c2"]}, {"Values": ["p1"]},
+    {"Values": ["ignored"]}], "other": 1})";
+  reader().AdsResponseReceived(true, body, "");
+  EXPECT_EQ(GameManager::gamesTillInterCounter, 7);
+  EXPECT_EQ(ADS::bannerAdUnits, (std::vector<std::string>{"b1", "b2", "b3"}));
+  EXPECT_EQ(Interstitial::interAdUnits, (std::vector<std::string>{"i1", "i2"}));
+  EXPECT_EQ(Rewarded::rewardedAdUnitId_Triple, "t1");
+  EXPECT_EQ(Rewarded::rewardedAdUnitId_Revive, "r1");
+  EXPECT_EQ(Rewarded::rewardedAdUnitId_Cheese, "c1");
+  EXPECT_EQ(Rewarded::rewardedAdUnitId_Powerup, "p1");
+  EXPECT_EQ(reader().jsonResponseAds, body);
+  int success = 0;
+  for (const auto& l : infoLines) success += l == "Success: " + body;
+  EXPECT_EQ(success, 2);
+  // The statics are copies: changing the document's record leaves them be.
+  reader().adData.AdConfigurations[1].Values[0] = "changed";
+  EXPECT_EQ(ADS::bannerAdUnits[0], "b1");
+  EXPECT_EQ(Traced("consent", "start"), 1);
+
+  // Without "interFreq" in row 0 the frequency becomes 0.
+  Forget();
+  reader().AdsResponseReceived(true, R"({"AdConfigurations": [{}, {"Values": ["b"]}, {"Values": ["i"]},
+    {"Values": ["t"]}, {"Values": ["r"]}, {"Values": ["c"]}, {"Values": ["p"]}]})", "");
+  EXPECT_EQ(GameManager::gamesTillInterCounter, 0);
+  EXPECT_EQ(ADS::bannerAdUnits, (std::vector<std::string>{"b"}));
+}
+
+// A document that cannot be applied whole is refused: nothing is set and consent is not started.
+TEST_F(NewJSONReaderTest, ADocumentThatCannotBeAppliedWholeChangesNothing) {
+  Seconds(0.1);
+  const std::string six = R"({"AdConfigurations": [{"interFreq": 2}, {"Values": ["b"]}, {"Values": ["i"]},
+    {"Values": ["t"]}, {"Values": ["r"]}, {"Values": ["c"]}]})";
+  const std::string emptyBanner = R"({"AdConfigurations": [{"interFreq": 2}, {"Values": []}, {"Values": ["i"]},
+    {"Values": ["t"]}, {"Values": ["r"]}, {"Values": ["c"]}, {"Values": ["p"]}]})";
+  const std::string badFreq = R"({"AdConfigurations": [{"interFreq": "2"}, {"Values": ["b"]}, {"Values": ["i"]},
+    {"Values": ["t"]}, {"Values": ["r"]}, {"Values": ["c"]}, {"Values": ["p"]}]})";
+  const std::string hugeFreq = R"({"AdConfigurations": [{"interFreq": 3000000000}, {"Values": ["b"]}, {"Values": ["i"]},
+    {"Values": ["t"]}, {"Values": ["r"]}, {"Values": ["c"]}, {"Values": ["p"]}]})";
+  for (const std::string& body : {std::string(), std::string("<html>502</html>"), std::string("[]"), six, emptyBanner,
+                                  badFreq, hugeFreq, std::string(R"({"AdConfigurations": 5})")}) {
+    Forget();
+    reader().AdsResponseReceived(!body.empty(), body, body.empty() ? "Cannot resolve destination host" : "");
+    EXPECT_TRUE(LoggedError("NewJSONReaderCould not parse response " + body)) << body;
+    EXPECT_EQ(GameManager::gamesTillInterCounter, -1) << body;
+    EXPECT_TRUE(ADS::bannerAdUnits.empty()) << body;
+    EXPECT_TRUE(Interstitial::interAdUnits.empty()) << body;
+    EXPECT_EQ(Rewarded::rewardedAdUnitId_Revive, "") << body;
+    EXPECT_EQ(Traced("consent", "start"), 0) << body;
+    EXPECT_EQ(Logged("Failed: Cannot resolve destination host"), body.empty()) << body;
+  }
+}
+
+TEST_F(NewJSONReaderTest, ApplyingAgainReplacesTheUnitsAndStartsConsentAgain) {
+  Seconds(0.1);
+  const std::vector<std::string> before = Interstitial::interAdUnits;
+  reader().AdsResponseReceived(true, R"({"AdConfigurations": [{"interFreq": 1}, {"Values": ["b"]},
+    {"Values": ["i9"]}, {"Values": ["t"]}, {"Values": ["r"]}, {"Values": ["c"]}, {"Values": ["p"]}]})", "");
+  EXPECT_NE(Interstitial::interAdUnits, before);
+  EXPECT_EQ(Interstitial::interAdUnits, (std::vector<std::string>{"i9"}));
+  EXPECT_EQ(Traced("consent", "start"), 2);
+}
+
+}  // namespace
+}  // namespace bv
