@@ -1,5 +1,6 @@
 #include "platform/sdk/AppServices.h"
 
+#include "platform/engine/StaticReset.h"
 #include "platform/engine/TaskThread.h"
 
 #include <atomic>
@@ -24,6 +25,8 @@ State& state() {
   static State s;
   return s;
 }
+
+StaticReset resetStatus([] { AppServices::SetDependencyStatus(AppServices::kAvailable); });
 
 }  // namespace
 
