@@ -32,9 +32,9 @@ class SimCommandTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  SimRun Sim(const std::string& script) {
+  SimRun Sim(const std::string& script, const std::string& options = "") {
     std::ofstream(dir / "script.txt") << script;
-    std::string cmd = std::string(BRIMVALE_EXE) + " sim --seed 3 --data-dir " + (dir / "data").string() +
+    std::string cmd = std::string(BRIMVALE_EXE) + " sim " + options + " --seed 3 --data-dir " + (dir / "data").string() +
                       " --script " + (dir / "script.txt").string() + " --trace " + (dir / "trace.jsonl").string() +
                       " 2> " + (dir / "err.txt").string();
     SimRun run;
@@ -115,6 +115,55 @@ TEST_F(SimCommandTest, ACountdownShowsTheTimeScaleAndSounds) {
   EXPECT_GE(pause, 0);
   EXPECT_GE(gameOver, 0);
   EXPECT_GE(Find(run, {{"active", "gameOverScreen"}, {"value", true}}, gameOver), 0);
+}
+
+// A fresh install with the documents shipped with the game: the main document is fetched and
+// saved, the game released, consent answered, the ad SDK started, the banner shown; the first
+// level won sends the first threshold's event, recorded in the data directory.
+TEST_F(SimCommandTest, AFreshInstallStartsFromTheShippedDocumentsAndAWonLevelSendsItsEvent) {
+  SimRun run = Sim("wait 0.5\npress startButton\nautopilot on\nwait 70\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  long get = Find(run, {{"http", "GET"}});
+  ASSERT_GE(get, 0);
+  EXPECT_TRUE(run.trace[get]["url"].get<std::string>().ends_with("/share/brimvale/remote/Brimvale/Brimvale.json"));
+  long saved = Find(run, {{"log", "info"}, {"text", "NetworkCheck : JSON DATA IS SUCCEFULLY IN OUR SAVE DATA"}}, get);
+  long released = Find(run, {{"active", "GameManager"}, {"value", true}}, saved);
+  long consent = Find(run, {{"consent", "acceptAll"}}, get);
+  long sdk = Find(run, {{"ad", "initialized"}}, consent);
+  long banner = Find(run, {{"ad", "show"}, {"kind", "banner"}}, sdk);
+  long won = Find(run, {{"log", "info"}, {"text", "AttributionEventDetector : Sent event 2"}}, released);
+  long sent = Find(run, {{"attribution", "send"}, {"name", "KQ_Player_Reached_2_Level"}, {"value", "0"}}, released);
+  for (long i : {saved, released, consent, sdk, banner, won, sent}) EXPECT_GE(i, 0);
+  EXPECT_EQ(run.trace.back()["save"]["isEventOnce"], (nlohmann::json{true, false, false, false, false, false}));
+
+  std::ifstream events(dir / "data" / "attribution-events.jsonl");
+  std::vector<nlohmann::json> lines;
+  for (std::string line; std::getline(events, line);) lines.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["name"], "KQ_Player_Reached_2_Level");
+  EXPECT_EQ(lines[0]["value"], "0");
+}
+
+// Offline the game stays held and fetches nothing of the remote data; `network off` after the
+// start sends it back to the start.
+TEST_F(SimCommandTest, OfflineTheGameIsHeldAndLosingTheNetworkReloadsTheScene) {
+  SimRun offline = Sim("wait 2\n", "--offline");
+  ASSERT_EQ(offline.status, 0) << offline.err;
+  EXPECT_LT(Find(offline, {{"active", "GameManager"}, {"value", true}}), 0);
+  for (const auto& line : offline.trace) {
+    if (line.contains("http")) {
+      EXPECT_FALSE(line["url"].get<std::string>().ends_with("Brimvale.json")) << line;
+    }
+  }
+
+  fs::remove_all(dir / "data");
+  SimRun lost = Sim("wait 0.5\nnetwork off\nwait 1.5\n");
+  ASSERT_EQ(lost.status, 0) << lost.err;
+  long released = Find(lost, {{"active", "GameManager"}, {"value", true}});
+  long reload = Find(lost, {{"scene", "loaded"}}, released);
+  EXPECT_GE(released, 0);
+  EXPECT_GE(reload, 0);
+  EXPECT_LT(Find(lost, {{"active", "GameManager"}, {"value", true}}, reload), 0) << "held again after the reload";
 }
 
 }  // namespace
