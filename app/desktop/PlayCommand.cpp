@@ -42,6 +42,7 @@ void AddPlayCommand(CLI::App& app, CommonOptions& options, Action& action) {
   };
   // The sandbox options too, with the player answering the consent question.
   AddSandboxOptions(app, args->sandbox, "ask");
+  AddServiceOptions(app, options);
   windowOptions(app);
 
   CLI::App* cmd = app.add_subcommand("play", "Play the game in a window (also what `brimvale` alone does)");

@@ -166,4 +166,13 @@ TEST_F(SimCommandTest, OfflineTheGameIsHeldAndLosingTheNetworkReloadsTheScene) {
   EXPECT_LT(Find(lost, {{"active", "GameManager"}, {"value", true}}, reload), 0) << "held again after the reload";
 }
 
+TEST_F(SimCommandTest, ARemoteHostThatIsNotAUrlOfOursIsRefusedBeforeAnythingRuns) {
+  for (const char* host : {"ftp://example.org", "example.org", "http://"}) {
+    SimRun run = Sim("wait 1\n", std::string("--remote-host ") + host);
+    EXPECT_EQ(run.status, 2) << host;
+    EXPECT_NE(run.err.find("--remote-host"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.trace.empty()) << host;
+  }
+}
+
 }  // namespace
