@@ -9,9 +9,37 @@
 #include "platform/sdk/AppServices.h"
 #include "platform/storage/DataDir.h"
 
+#include <charconv>
 #include <iostream>
 
 namespace bv::app {
+namespace {
+
+// A seed is a plain decimal number that fits in 64 bits; anything else would be read as some
+// other seed without a word.
+std::string CheckSeed(const std::string& text) {
+  std::uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  auto [stop, problem] = std::from_chars(text.data(), end, value);
+  if (text.empty() || problem != std::errc() || stop != end)
+    return "--seed needs a whole number from 0 to 18446744073709551615";
+  return {};
+}
+
+// An empty folder name would mean the player's own data folder, which a tool must never touch
+// by mistake.
+std::string CheckDataDir(const std::string& text) {
+  return text.empty() ? "--data-dir needs a folder name; it cannot be empty" : std::string();
+}
+
+}  // namespace
+
+void AddCommonOptions(CLI::App& app, CommonOptions& options) {
+  app.add_option("--data-dir", options.dataDir, "Directory that holds the save file")
+      ->check(CLI::Validator(CheckDataDir, "DIR"));
+  app.add_option("--seed", options.seed, "Seed the shared random generator so a run repeats exactly")
+      ->check(CLI::Validator(CheckSeed, "UINT64"));
+}
 
 void AddServiceOptions(CLI::App& cmd, CommonOptions& options) {
   cmd.add_option("--remote-host", options.remoteHost,
@@ -62,9 +90,7 @@ int RunCli(int argc, char** argv) {
   app.require_subcommand(0, 1);
 
   CommonOptions options;
-  app.add_option("--data-dir", options.dataDir, "Directory that holds the save file")
-      ->envname("BRIMVALE_DATA_DIR");
-  app.add_option("--seed", options.seed, "Seed the shared random generator so a run repeats exactly");
+  AddCommonOptions(app, options);
 
   Action action;
   AddSaveCommands(app, options, action);

@@ -42,6 +42,9 @@ void AddSimCommand(CLI::App& app, CommonOptions& options, Action& action);
 // `play` (the desktop game); also the action when no subcommand is given.
 void AddPlayCommand(CLI::App& app, CommonOptions& options, Action& action);
 
+// Adds --data-dir and --seed, which refuse an empty folder and a seed outside 0 to 2^64 - 1.
+void AddCommonOptions(CLI::App& app, CommonOptions& options);
+
 // Applies --data-dir, --seed and the service options to the platform. Call at the start of
 // every action.
 void ApplyCommonOptions(const CommonOptions& options);

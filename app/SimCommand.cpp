@@ -4,6 +4,7 @@
 #include "Cli.h"
 #include "ScriptRunner.h"
 #include "SimScript.h"
+#include "TextIo.h"
 #include "TraceWriter.h"
 
 #include "persist/SaveDataJson.h"
@@ -35,25 +36,11 @@ struct SimOptions {
 constexpr float kFrameSeconds = 1.f / 60.f;
 
 int RunSim(const SimOptions& sim) {
-  std::vector<SimCommand> commands;
-  {
-    std::ifstream file;
-    std::istream* in = &std::cin;
-    if (!sim.script.empty()) {
-      file.open(sim.script);
-      if (!file) {
-        std::cerr << "brimvale sim: cannot open the script " << sim.script << "\n";
-        return 2;
-      }
-      in = &file;
-    }
-    std::string error;
-    auto parsed = ParseSimScript(*in, &error);
-    if (!parsed) {
-      std::cerr << "brimvale sim: " << (sim.script.empty() ? "<stdin>" : sim.script) << ": " << error << "\n";
-      return 2;
-    }
-    commands = std::move(*parsed);
+  std::string error;
+  std::optional<std::vector<SimCommand>> commands = ReadSimScript(sim.script, &error);
+  if (!commands) {
+    std::cerr << "brimvale sim: " << error << "\n";
+    return 2;
   }
 
   std::ofstream traceFile;
@@ -93,12 +80,16 @@ int RunSim(const SimOptions& sim) {
       lastFrame = std::chrono::steady_clock::now();
       if (autopilotOn) autopilot.BeforeFrame();
     };
-    status = RunScript(driver, commands, hooks);
+    status = RunScript(driver, *commands, hooks);
     Activity::Current().WaitForUiThread();  // the window's last flag change comes before the save line
     trace.Write({{"save", SaveDataToJson(SaveSystem::Load())}});
   }
   log::SetStderrEnabled(true);
-  out->flush();
+  if (!FlushOutput(*out, &error)) {
+    std::cerr << "brimvale sim: cannot write the trace to " << (sim.trace.empty() ? "standard output" : sim.trace)
+              << ": " << error << "\n";
+    return 1;
+  }
   return status;
 }
 
@@ -109,8 +100,7 @@ void AddSimCommand(CLI::App& app, CommonOptions& options, Action& action) {
   CLI::App* cmd = app.add_subcommand("sim", "Run the game headless from a script and print a JSON-lines trace");
   cmd->add_option("--script", sim->script, "Script file (standard input when omitted); see docs/sim.md");
   cmd->add_option("--trace", sim->trace, "Write the trace to this file instead of standard output");
-  cmd->add_option("--seed", options.seed, "Seed the shared random generator");
-  cmd->add_option("--data-dir", options.dataDir, "Directory that holds the save file");
+  AddCommonOptions(*cmd, options);
   AddServiceOptions(*cmd, options);
   AddSandboxOptions(*cmd, sim->sandbox, "accept");
   cmd->callback([&options, &action, sim] {

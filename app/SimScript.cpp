@@ -1,13 +1,20 @@
 #include "SimScript.h"
 
+#include "TextIo.h"
+
+#include "platform/log/Quoted.h"
+
 #include <cmath>
 #include <sstream>
 
 namespace bv::app {
 namespace {
 
-bool ReadNumber(std::istringstream& words, double& out) {
-  std::string word;
+constexpr double kMaxPixels = 1e6;  // far beyond any screen, well inside what a float holds
+
+// The next word as a finite number; `word` keeps the text for the error message.
+bool ReadNumber(std::istringstream& words, double& out, std::string& word) {
+  word.clear();
   if (!(words >> word)) return false;
   try {
     size_t used = 0;
@@ -40,16 +47,17 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
     std::string verb;
     if (!(words >> verb)) continue;
     SimCommand c{};
+    std::string word;
     c.line = lineNo;
     if (verb == "wait") {
       c.kind = SimCommand::Kind::Wait;
-      if (!ReadNumber(words, c.seconds) || c.seconds < 0 || c.seconds > 86400)
-        return fail("wait needs a number of seconds from 0 to 86400");
+      if (!ReadNumber(words, c.seconds, word) || c.seconds < 0 || c.seconds > 86400)
+        return fail("wait needs a number of seconds from 0 to 86400, found " + log::Quoted(word));
     } else if (verb == "frames") {
       c.kind = SimCommand::Kind::Frames;
       double n;
-      if (!ReadNumber(words, n) || n < 0 || n > 10'000'000 || n != std::floor(n))
-        return fail("frames needs a whole number of frames from 0 to 10000000");
+      if (!ReadNumber(words, n, word) || n < 0 || n > 10'000'000 || n != std::floor(n))
+        return fail("frames needs a whole number of frames from 0 to 10000000, found " + log::Quoted(word));
       c.frames = static_cast<int>(n);
     } else if (verb == "press") {
       c.kind = SimCommand::Kind::Press;
@@ -63,7 +71,7 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
       c.kind = verb == "autopilot" ? SimCommand::Kind::Autopilot : SimCommand::Kind::Network;
       std::string state;
       words >> state;
-      if (state != "on" && state != "off") return fail(verb + " needs on or off");
+      if (state != "on" && state != "off") return fail(verb + " needs on or off, found " + log::Quoted(state));
       c.on = state == "on";
     } else if (verb == "consent") {
       c.kind = SimCommand::Kind::Consent;
@@ -72,20 +80,21 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
         std::getline(words >> std::ws, c.text);
         if (c.text.empty()) return fail("consent error needs the error text");
       } else if (c.name != "accept" && c.name != "reject") {
-        return fail("consent needs accept, reject or error TEXT");
+        return fail("consent needs accept, reject or error TEXT, found " + log::Quoted(c.name));
       }
     } else if (verb == "ads") {
       c.kind = SimCommand::Kind::Ads;
       words >> c.name;
       if (c.name == "fill") {
-        if (!ReadNumber(words, c.value) || c.value < 0 || c.value > 1) return fail("ads fill needs a fill rate from 0 to 1");
+        if (!ReadNumber(words, c.value, word) || c.value < 0 || c.value > 1)
+          return fail("ads fill needs a fill rate from 0 to 1, found " + log::Quoted(word));
       } else if (c.name == "fail-display") {
         std::string state;
         words >> state;
-        if (state != "on" && state != "off") return fail("ads fail-display needs on or off");
+        if (state != "on" && state != "off") return fail("ads fail-display needs on or off, found " + log::Quoted(state));
         c.on = state == "on";
       } else if (c.name != "watch" && c.name != "close" && c.name != "reinit") {
-        return fail("ads needs fill F, fail-display on|off, watch, close or reinit");
+        return fail("ads needs fill F, fail-display on|off, watch, close or reinit, found " + log::Quoted(c.name));
       }
     } else if (verb == "touch") {
       std::string what;
@@ -94,19 +103,32 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
         c.kind = SimCommand::Kind::TouchUp;
       } else if (what == "down" || what == "move") {
         c.kind = what == "down" ? SimCommand::Kind::TouchDown : SimCommand::Kind::TouchMove;
-        double x, y;
-        if (!ReadNumber(words, x) || !ReadNumber(words, y)) return fail("touch " + what + " needs X and Y in pixels");
-        c.x = static_cast<float>(x);
-        c.y = static_cast<float>(y);
+        double xy[2];
+        for (double& v : xy) {
+          if (!ReadNumber(words, v, word) || std::abs(v) > kMaxPixels)
+            return fail("touch " + what + " needs X and Y in pixels from -1000000 to 1000000, found " +
+                        log::Quoted(word));
+        }
+        c.x = static_cast<float>(xy[0]);
+        c.y = static_cast<float>(xy[1]);
       } else {
-        return fail("touch needs down, move or up");
+        return fail("touch needs down, move or up, found " + log::Quoted(what));
       }
     } else {
-      return fail("unknown command \"" + verb + "\"");
+      return fail("unknown command " + log::Quoted(verb));
     }
     if (!AtEnd(words)) return fail("unexpected text after the " + verb + " command");
     commands.push_back(c);
   }
+  return commands;
+}
+
+std::optional<std::vector<SimCommand>> ReadSimScript(const std::string& path, std::string* error) {
+  std::string text;
+  if (!ReadAllText(path, text, error)) return std::nullopt;
+  std::istringstream in(text);
+  auto commands = ParseSimScript(in, error);
+  if (!commands && error) *error = (path.empty() ? std::string("<stdin>") : path) + ": " + *error;
   return commands;
 }
 

@@ -25,4 +25,8 @@ struct SimCommand {
 // "line N: <problem>" in `error`.
 std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::string* error);
 
+// Reads a script file (standard input when `path` is empty) and parses it. A file that cannot
+// be read to its end fails like a malformed one, with the reason in `error`.
+std::optional<std::vector<SimCommand>> ReadSimScript(const std::string& path, std::string* error);
+
 }  // namespace bv::app

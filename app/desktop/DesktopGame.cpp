@@ -13,6 +13,7 @@
 #include "Autopilot.h"
 #include "ScriptRunner.h"
 #include "SimScript.h"
+#include "TextIo.h"
 #include "TraceWriter.h"
 
 #include "persist/SaveDataJson.h"
@@ -22,6 +23,7 @@
 #include "platform/engine/World.h"
 #include "platform/log/Log.h"
 #include "platform/storage/DataDir.h"
+#include "platform/storage/InstanceLock.h"
 #include "platform/window/Activity.h"
 #include "scene/GameScene.h"
 
@@ -182,15 +184,10 @@ int PlayScript(World& world, EventPump& events, Screenshots& shots, const std::v
 int RunDesktopGame(const PlayOptions& options) {
   std::optional<std::vector<app::SimCommand>> commands;
   if (!options.script.empty()) {
-    std::ifstream file(options.script);
-    if (!file) {
-      std::cerr << "brimvale play: cannot open the script " << options.script << "\n";
-      return 2;
-    }
     std::string error;
-    commands = app::ParseSimScript(file, &error);
+    commands = app::ReadSimScript(options.script, &error);
     if (!commands) {
-      std::cerr << "brimvale play: " << options.script << ": " << error << "\n";
+      std::cerr << "brimvale play: " << error << "\n";
       return 2;
     }
   }
@@ -202,6 +199,12 @@ int RunDesktopGame(const PlayOptions& options) {
       return 2;
     }
   }
+  std::string claimError;
+  if (!storage::ClaimDataDir(storage::PersistentDataPath(), &claimError)) {
+    std::cerr << "brimvale: " << claimError << "; close it first, or play with another --data-dir\n";
+    return 1;
+  }
+  if (!claimError.empty()) log::Error(claimError);
   // Started from a desktop menu, standard error goes nowhere; the log file stays behind. The
   // previous session's is kept as brimvale.log.1, so the file never grows without bound.
   const std::string logPath = storage::PersistentDataPath() + "/brimvale.log";
@@ -260,6 +263,11 @@ int RunDesktopGame(const PlayOptions& options) {
     AudioBackend::Install(nullptr);
   }
   log::SetLogFile("");
+  std::string traceError;
+  if (traceFile.is_open() && !app::FlushOutput(traceFile, &traceError)) {
+    std::cerr << "brimvale play: cannot write the trace to " << options.trace << ": " << traceError << "\n";
+    return 1;
+  }
   return status;
 }
 

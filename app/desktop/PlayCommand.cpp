@@ -52,8 +52,7 @@ void AddPlayCommand(CLI::App& app, CommonOptions& options, Action& action) {
   cmd->add_option("--trace", play->trace, "Write a JSON-lines trace of the run to this file");
   cmd->add_option("--screenshot-dir", play->screenshotDir, "Where a script's screenshots go (default: the data directory)");
   cmd->add_flag("--unpaced", play->unpaced, "Run a script's frames as fast as they draw instead of 60 a second");
-  cmd->add_option("--seed", options.seed, "Seed the shared random generator");
-  cmd->add_option("--data-dir", options.dataDir, "Directory that holds the save file");
+  AddCommonOptions(*cmd, options);
   AddServiceOptions(*cmd, options);
 
   Action run = [&options, args] {

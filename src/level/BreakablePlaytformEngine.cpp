@@ -20,7 +20,23 @@ void ReleaseVertical(Body2D& body) {
 
 }  // namespace
 
-void BreakablePlaytformEngine::OnFirstFrame() { player = world().FindWithTag("Player"); }
+void BreakablePlaytformEngine::OnFirstFrame() {
+  // Every breakable of a course has its first frame in the same frame, and each search walks
+  // the whole scene; one search serves them all, so a long course costs one walk, not one each.
+  // A result without a chef is never reused: a later world may sit at a freed one's address
+  // with the same frame count, and its chef must still be found.
+  struct Found {
+    const World* world = nullptr;
+    decltype(Time::frameCount) frame{};
+    Ref<SceneObject> player;
+  };
+  static Found found;
+  const auto frame = world().time().frameCount;
+  if (found.world != &world() || found.frame != frame || !found.player) {
+    found = {&world(), frame, world().FindWithTag("Player")};
+  }
+  player = found.player;
+}
 
 void BreakablePlaytformEngine::OnTriggerEntered(SceneObject& other) {
   if (!other.CompareTag("Player")) return;

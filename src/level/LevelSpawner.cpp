@@ -4,9 +4,12 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/log/Log.h"
+#include "platform/math/IntMath.h"
 #include "progress/PointSystem.h"
 #include "progress/PowerupManager.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace bv {
@@ -32,7 +35,16 @@ void LevelSpawner::OnCreate() {
   }
   currentLevel = points->ReturnCurrentLevel();
   PlatformYPos = kFirstPlatformY;
-  platformSpawnAmount = currentLevel * points->ReturnPerLevelPlatformMultiplier() + kBasePlatforms;
+  // Both numbers come from the save record and the remote document, unbounded: the count wraps
+  // to 32 bits as the record's peers compute it, and is capped where a course would no longer fit
+  // in memory (or take long to build). No level a player can reach comes near the cap.
+  const std::int64_t wanted =
+      WrapToInt32(std::int64_t{currentLevel} * points->ReturnPerLevelPlatformMultiplier() + kBasePlatforms);
+  platformSpawnAmount = static_cast<int>(std::min<std::int64_t>(wanted, kMaxPlatforms));
+  if (wanted > kMaxPlatforms) {
+    log::Error("LevelSpawner: level " + std::to_string(currentLevel) + " asks for " + std::to_string(wanted) +
+               " platforms; building " + std::to_string(kMaxPlatforms) + ", the most a course may have");
+  }
   GenerateLevel(platformSpawnAmount, currentLevel);
   log::Info("current Level" + std::to_string(currentLevel));
 }

@@ -20,6 +20,8 @@ class LevelSpawner : public Behaviour {
   static constexpr int kVariants = 4;
   static constexpr int kBreakableFamily = 6;
   using Chances = std::array<int, kFamilies>;  // percent by family, adding up to 100
+  // The most platforms a course is built with, whatever the level and multiplier ask for.
+  static constexpr int kMaxPlatforms = 50'000;  // about 270 MB of scene and physics
 
   LevelSpawner() = default;
 

@@ -1,5 +1,7 @@
 #include "persist/NrbfCodec.h"
 
+#include "platform/log/Quoted.h"
+
 #include <array>
 #include <type_traits>
 
@@ -68,11 +70,9 @@ void VisitFields(Data& d, F&& f) {
 template <class T>
 constexpr bool kIsArray = !std::is_same_v<T, std::int32_t> && !std::is_same_v<T, bool>;
 
-// Arrays may be optional (nullable) or plain; these two give both the same face.
+// Every array member may be null, as in the files the .NET formatter writes.
 template <class T>
 const std::vector<T>* ArrayOf(const std::optional<std::vector<T>>& a) { return a ? &*a : nullptr; }
-template <class T>
-const std::vector<T>* ArrayOf(const std::vector<T>& a) { return &a; }
 
 // --- Encoding ------------------------------------------------------------------------------
 
@@ -138,14 +138,6 @@ std::string Hex(std::uint32_t v) {
       started = true;
     }
   }
-  return s;
-}
-
-// Text from the file, made safe for a one-line log message.
-std::string Printable(std::string_view text) {
-  std::string s;
-  for (char c : text.substr(0, 48)) s += (c >= 0x20 && c < 0x7F) ? c : '?';
-  if (text.size() > 48) s += "...";
   return s;
 }
 
@@ -288,7 +280,7 @@ class Decoder {
     at = in_.Offset();
     std::string_view name;
     if (!in_.String(name)) return false;
-    if (name != kClassName) return in_.Fail(at, "class \"" + Printable(name) + "\", expected SaveData");
+    if (name != kClassName) return in_.Fail(at, "class " + log::Quoted(name) + ", expected SaveData");
     at = in_.Offset();
     std::int32_t count = 0;
     if (!in_.I32(count)) return false;
@@ -300,7 +292,7 @@ class Decoder {
       at = in_.Offset();
       if (!in_.String(name)) return false;
       if (name != m.name) {
-        return in_.Fail(at, "member \"" + Printable(name) + "\", expected " + std::string(m.name));
+        return in_.Fail(at, "member " + log::Quoted(name) + ", expected " + std::string(m.name));
       }
     }
     for (const Member& m : kMembers) {
@@ -351,12 +343,8 @@ class Decoder {
     std::uint8_t kind = 0;
     if (!in_.U8(kind)) return false;
     if (kind == kObjectNull) {
-      if constexpr (std::is_same_v<T, std::vector<std::int32_t>>) {
-        return in_.Fail(at, "null, but the record always has this array");
-      } else {
-        field.reset();
-        return true;
-      }
+      field.reset();
+      return true;
     }
     if (kind != kMemberReference) {
       return in_.Fail(at, "expected ObjectNull (0xa) or MemberReference (0x9), found record kind " + Hex(kind));
@@ -368,9 +356,7 @@ class Decoder {
     if (slot.id <= 0 || slot.id == rootId_) {
       return in_.Fail(at, "refers to object " + std::to_string(slot.id) + ", which cannot be an array");
     }
-    if constexpr (std::is_same_v<T, std::vector<std::int32_t>>) {
-      slot.ints = &field;
-    } else if constexpr (std::is_same_v<T, std::optional<std::vector<std::int32_t>>>) {
+    if constexpr (std::is_same_v<T, std::optional<std::vector<std::int32_t>>>) {
       slot.ints = &field.emplace();
     } else {
       slot.bools = &field.emplace();

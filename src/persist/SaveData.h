@@ -11,7 +11,9 @@ namespace bv {
 struct SaveData {
   // Level thresholds of the attribution events; null until the remote main document arrives.
   std::optional<std::vector<std::int32_t>> eventData;
-  // One "already sent" flag per entry of eventData; created all false together with it.
+  // One "already sent" flag per entry of eventData; created all false together with it. A file
+  // from elsewhere may hold it null or of another length: a threshold without a flag counts as
+  // not yet sent, and a flag without a threshold is ignored.
   std::optional<std::vector<bool>> isEventOnce;
   std::int32_t rvWatched = 0;  // rewarded ads that granted a reward
   bool firstGameLaunch = true;
@@ -21,7 +23,8 @@ struct SaveData {
   std::int32_t purchasedSkins = 1;  // one more than the shop skins bought, in shop order
   std::int32_t currentSkinIndex = 0;
   std::int32_t lastAvailableSelectedSkin = 0;  // kept with the record; nothing uses it
-  std::vector<std::int32_t> skinPrices{0, 1000, 2000, 3000, 4000};  // kept; the shop has its own
+  // Kept with the record; the shop has its own table. Null when a file holds it null.
+  std::optional<std::vector<std::int32_t>> skinPrices{std::vector<std::int32_t>{0, 1000, 2000, 3000, 4000}};
   std::int32_t keys = 0;
   std::int32_t perLevelPlatformMultiplier = 3;
 

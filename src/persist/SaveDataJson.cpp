@@ -1,5 +1,7 @@
 #include "persist/SaveDataJson.h"
 
+#include "platform/log/Quoted.h"
+
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -28,10 +30,6 @@ class FieldReader {
   }
   void Bool(std::string_view name, bool& out) {
     if (const Json* v = Find(name)) ToBool(name, *v, out);
-  }
-  void IntArray(std::string_view name, std::vector<std::int32_t>& out) {
-    const Json* v = Find(name);
-    if (v && IsArray(name, *v, "an array of integers")) Elements(name, *v, out);
   }
   template <class T>
   void NullableArray(std::string_view name, std::optional<std::vector<T>>& out) {
@@ -129,7 +127,7 @@ Json SaveDataToJson(const SaveData& data) {
   j["purchasedSkins"] = data.purchasedSkins;
   j["currentSkinIndex"] = data.currentSkinIndex;
   j["lastAvailableSelectedSkin"] = data.lastAvailableSelectedSkin;
-  j["skinPrices"] = data.skinPrices;
+  j["skinPrices"] = data.skinPrices ? Json(*data.skinPrices) : Json(nullptr);
   j["keys"] = data.keys;
   j["perLevelPlatformMultiplier"] = data.perLevelPlatformMultiplier;
   return j;
@@ -145,9 +143,20 @@ std::optional<SaveData> SaveDataFromJson(const Json& json, std::string* error) {
     bool known = false;
     for (std::string_view name : kFieldNames) known = known || name == key;
     if (!known) {
-      in.Fail(key, "unknown field");
+      in.Fail(log::Quoted(key), "unknown field");
       return std::nullopt;
     }
+  }
+
+  std::string missing;
+  for (std::string_view name : kFieldNames) {
+    if (json.find(name) != json.end()) continue;
+    if (!missing.empty()) missing += ", ";
+    missing += name;
+  }
+  if (!missing.empty()) {
+    in.Fail(missing, "missing");
+    return std::nullopt;
   }
 
   SaveData d;
@@ -161,20 +170,11 @@ std::optional<SaveData> SaveDataFromJson(const Json& json, std::string* error) {
   in.Int("purchasedSkins", d.purchasedSkins);
   in.Int("currentSkinIndex", d.currentSkinIndex);
   in.Int("lastAvailableSelectedSkin", d.lastAvailableSelectedSkin);
-  in.IntArray("skinPrices", d.skinPrices);
+  in.NullableArray("skinPrices", d.skinPrices);
   in.Int("keys", d.keys);
   in.Int("perLevelPlatformMultiplier", d.perLevelPlatformMultiplier);
   if (!in.ok()) return std::nullopt;
 
-  if (d.eventData.has_value() != d.isEventOnce.has_value()) {
-    in.Fail("isEventOnce", "must be null exactly when eventData is null");
-    return std::nullopt;
-  }
-  if (d.eventData && d.eventData->size() != d.isEventOnce->size()) {
-    in.Fail("isEventOnce", "must have one flag per entry of eventData (" + std::to_string(d.eventData->size()) +
-                               "), found " + std::to_string(d.isEventOnce->size()));
-    return std::nullopt;
-  }
   return d;
 }
 

@@ -13,8 +13,9 @@ namespace bv {
 
 nlohmann::ordered_json SaveDataToJson(const SaveData& data);
 
-// The strict reverse: every field present with its JSON type, integers within 32 bits, no other
-// keys, and isEventOnce with one flag per entry of eventData (the game indexes one by the other).
+// The strict reverse: every field present with its JSON type (each array may be null), integers
+// within 32 bits, no other keys. It takes every record the save file can hold, so a dump written
+// back gives the same file; eventData and isEventOnce may differ in length, as in a file.
 // Returns nullopt with a one-line reason that starts with the field's name in `error`.
 std::optional<SaveData> SaveDataFromJson(const nlohmann::ordered_json& json, std::string* error);
 

@@ -5,183 +5,137 @@
 #include "platform/storage/DataDir.h"
 #include "platform/storage/DurableFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <array>
-#include <cerrno>
-#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <exception>
-#include <optional>
-#include <span>
 #include <vector>
 
 namespace bv {
 namespace {
 
+using storage::ReadOutcome;
+
 constexpr const char* kFileName = "bvl.svd";
-// A record is a few hundred bytes; anything this large is not one, so it is not read at all.
-constexpr off_t kMaxFileSize = 1 << 20;
 
-using storage::Errno;
-
-// Sidecar files of the save file, all in the same directory so renames stay atomic.
 std::string BackupPath(const std::string& path) { return path + ".bak"; }
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
+// The file Load could not read at the moment, whose saves are off until it reads again.
+struct Hold {
+  std::string path;
+  bool saveRefusalLogged = false;
 };
+Hold& hold() {
+  static Hold h;
+  return h;
+}
 
-enum class ReadStatus { Ok, Missing, Unreadable };
+void HoldSaves(const std::string& path, const std::string& why) {
+  hold() = {path, false};
+  log::Error("SaveSystem : " + why + "; the game goes on with a new record for now, and saving is off until the "
+             "file can be read again, so that the progress it holds is not saved over");
+}
 
-struct ReadResult {
-  ReadStatus status = ReadStatus::Unreadable;
+void ReleaseSaves(const std::string& path) {
+  if (hold().path != path) return;
+  hold() = {};
+  log::Info("SaveSystem : " + path + " can be read again; saving is back on");
+}
+
+struct Reading {
+  ReadOutcome outcome = ReadOutcome::Failed;  // a file that does not decode is NotUsable
   SaveData record;
-  std::string reason;  // why the file is unreadable
+  std::string reason;
 };
 
-ReadResult Fail(std::string reason) { return {ReadStatus::Unreadable, {}, std::move(reason)}; }
-
-ReadResult ReadRecord(const std::string& path) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) {
-    if (errno == ENOENT) return {ReadStatus::Missing, {}, {}};
-    return Fail("cannot open it: " + Errno());
-  }
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return Fail("cannot stat it: " + Errno());
-  if (!S_ISREG(st.st_mode)) return Fail("it is not a regular file");
-  if (st.st_size > kMaxFileSize) return Fail(std::to_string(st.st_size) + " bytes is too large for a save record");
-
-  // Save files fit the stack buffer; the heap is only for unusually large event tables.
-  std::array<std::uint8_t, 4096> stackBuffer;
-  std::vector<std::uint8_t> heapBuffer;
-  std::span<std::uint8_t> buffer(stackBuffer);
-  auto size = static_cast<std::size_t>(st.st_size);
-  if (size > buffer.size()) {
-    heapBuffer.resize(size);
-    buffer = heapBuffer;
-  }
-  std::size_t got = 0;
-  while (got < size) {
-    ssize_t n = ::read(fd.get(), buffer.data() + got, size - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Fail("cannot read it: " + Errno());
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-
+Reading ReadRecord(const std::string& path) {
+  storage::FileRead file = storage::ReadSmallFile(path, SaveSystem::kMaxFileBytes);
+  if (file.outcome != ReadOutcome::Ok) return {file.outcome, {}, file.reason};
   std::string error;
-  std::optional<SaveData> record = NrbfCodec::Decode(buffer.first(got), &error);
-  if (!record) return Fail("it is not a valid save record: " + error);
-  return {ReadStatus::Ok, std::move(*record), {}};
+  std::optional<SaveData> record = NrbfCodec::Decode(file.bytes, &error);
+  if (!record) return {ReadOutcome::NotUsable, {}, "it is not a valid save record: " + error};
+  return {ReadOutcome::Ok, std::move(*record), {}};
 }
 
-void SaveFailed(const std::string& path, const std::string& step) {
-  log::Error("SaveSystem : could not save " + path + " (" + step + "); the previous save is kept. "
-             "Check that the data directory is writable and the storage is not full.");
-}
-
-// Keeps the file about to be replaced as the last-good copy. A hard link copies nothing and
-// leaves bvl.svd in place throughout; it is staged under its own name and renamed, so the
-// backup is replaced atomically too. Where links are not supported the old file is renamed
-// instead, and Load restores from the backup should a crash come before the next rename.
-void KeepAsBackup(const std::string& path) {
-  std::string backup = BackupPath(path);
-  std::string staged = backup + ".tmp";
-  int result = ::link(path.c_str(), staged.c_str());
-  if (result != 0 && errno == EEXIST) {  // left by an interrupted save
-    ::unlink(staged.c_str());
-    result = ::link(path.c_str(), staged.c_str());
-  }
-  if (result == 0) result = ::rename(staged.c_str(), backup.c_str());
-  else if (errno == ENOENT) return;  // no file yet, or a restore under way: the backup stays
-  else result = ::rename(path.c_str(), backup.c_str());
-  if (result != 0) {
-    std::string why = Errno();
-    log::Error("SaveSystem : cannot keep the previous save as " + backup + ": " + why);
-  }
-}
-
-// Writes the new file beside the old one and replaces it; the old one is kept as the backup
-// just before. Any failure before the rename leaves the old file as it was.
-bool WriteFile(const std::string& path, const SaveData& data) {
+bool WriteRecord(const std::string& path, const SaveData& data) {
   std::vector<std::uint8_t> bytes = NrbfCodec::Encode(data);
-  storage::ReplaceResult result = storage::ReplaceFile(path, bytes, [&] { KeepAsBackup(path); });
-  if (!result.ok) {
-    SaveFailed(path, result.error);
+  if (bytes.size() > SaveSystem::kMaxFileBytes) {
+    log::Error("SaveSystem : not saving " + path + ": the record takes " + std::to_string(bytes.size()) +
+               " bytes, more than the " + std::to_string(SaveSystem::kMaxFileBytes) + " a save file may hold");
     return false;
   }
-  if (!result.warning.empty())
-    log::Error("SaveSystem : saved " + path + ", but " + result.warning + "; a power loss now may undo the save.");
-  return true;
-}
-
-// Moves an unreadable file aside (see storage::SetAside). Returns the new name, or nullopt if it stays in place.
-std::optional<std::string> SetAside(const std::string& path) {
   std::string error;
-  std::optional<std::string> aside = storage::SetAside(path, &error);
-  if (!aside) log::Error("SaveSystem : " + error + "; it is left in place and will not be overwritten by this load.");
-  return aside;
+  if (storage::ReplaceFile(path, bytes, true, &error)) return true;
+  log::Error("SaveSystem : could not save " + path + " (" + error + "); the previous save is kept. "
+             "Check that the data directory is writable and the storage is not full.");
+  return false;
 }
 
-// Logs why the file is unreadable and moves it aside. False when it could not be moved.
-bool Quarantine(const std::string& path, const std::string& reason) {
-  std::optional<std::string> aside = SetAside(path);
-  if (!aside) {
-    log::Error("SaveSystem : the save file " + path + " cannot be used: " + reason);
-    return false;
+// Moves an unreadable file aside (storage::SetAside), so it is kept and never overwritten.
+// False when it stays in place.
+bool SetAside(const std::string& path, const std::string& reason) {
+  std::string error;
+  if (auto aside = storage::SetAside(path, &error)) {
+    log::Error("SaveSystem : the save file " + path + " cannot be used: " + reason + "; moved it to " + *aside);
+    return true;
   }
-  log::Error("SaveSystem : the save file " + path + " cannot be used: " + reason + "; moved it to " + *aside);
-  return true;
+  log::Error("SaveSystem : the save file " + path + " cannot be used: " + reason + ", and " + error);
+  return false;
 }
 
 SaveData LoadFrom(const std::string& path) {
-  ReadResult main = ReadRecord(path);
-  if (main.status == ReadStatus::Ok) return std::move(main.record);
+  Reading main = ReadRecord(path);
+  switch (main.outcome) {
+    case ReadOutcome::Ok:
+      ReleaseSaves(path);
+      return std::move(main.record);
+    case ReadOutcome::Failed:
+      HoldSaves(path, "cannot read the save file " + path + " (" + main.reason + ")");
+      return SaveData{};
+    case ReadOutcome::Missing: {
+      ReleaseSaves(path);
+      log::Info("SaveSystem : no save file at " + path + "; a new record is started");
+      SaveData fresh;
+      WriteRecord(path, fresh);
+      return fresh;
+    }
+    case ReadOutcome::NotUsable:
+      break;
+  }
 
-  // From here the main file is missing or unreadable. It is rewritten only once it is out of the way.
-  bool mayWrite = true;
-  if (main.status == ReadStatus::Unreadable) mayWrite = Quarantine(path, main.reason);
-
+  // The file's content is bad: the backup stands in, once it is known to be readable now.
   std::string backup = BackupPath(path);
-  ReadResult last = ReadRecord(backup);
-  if (last.status == ReadStatus::Ok) {
-    log::Error("SaveSystem : restored the last good save from " + backup +
-               (main.status == ReadStatus::Missing ? " (" + path + " was missing)" : std::string()));
-    if (mayWrite) WriteFile(path, last.record);
+  Reading last = ReadRecord(backup);
+  if (last.outcome == ReadOutcome::Failed) {
+    HoldSaves(path, "the save file " + path + " cannot be used (" + main.reason + ") and its backup " + backup +
+                        " cannot be read now (" + last.reason + ")");
+    return SaveData{};
+  }
+  if (SetAside(path, main.reason)) {
+    ReleaseSaves(path);
+  } else {
+    HoldSaves(path, "the unusable save file " + path + " is still in place");
+  }
+  const bool mayWrite = hold().path != path;
+  if (last.outcome == ReadOutcome::Ok) {
+    log::Error("SaveSystem : restored the last good save from " + backup);
+    if (mayWrite) WriteRecord(path, last.record);
     return std::move(last.record);
   }
-  if (last.status == ReadStatus::Unreadable) Quarantine(backup, last.reason);
-
-  // The first launch, or nothing readable left: a new record, written so the file exists.
-  if (main.status == ReadStatus::Unreadable || last.status == ReadStatus::Unreadable) {
-    log::Error("SaveSystem : no usable save left; starting from a new record");
-  }
+  if (last.outcome == ReadOutcome::NotUsable) SetAside(backup, last.reason);
+  log::Error("SaveSystem : no usable save left; starting from a new record");
   SaveData fresh;
-  if (mayWrite) WriteFile(path, fresh);
+  if (mayWrite) WriteRecord(path, fresh);
   return fresh;
 }
 
 }  // namespace
 
-std::string SaveSystem::GetPath() { return storage::PersistentDataPath() + "/" + kFileName; }
+std::string SaveSystem::GetPath() { return storage::PersistentDataPathAsIs() + "/" + kFileName; }
 
 SaveData SaveSystem::Load() {
   try {
-    return LoadFrom(GetPath());
+    return LoadFrom(storage::FollowLinks(GetPath()));
   } catch (const std::exception& e) {
     log::Error(std::string("SaveSystem : load failed: ") + e.what() + "; using a new record");
   } catch (...) {
@@ -190,14 +144,50 @@ SaveData SaveSystem::Load() {
   return SaveData{};
 }
 
-void SaveSystem::Save(const SaveData& data) {
+bool SaveSystem::Save(const SaveData& data) {
   try {
-    WriteFile(GetPath(), data);
+    storage::PersistentDataPath();  // creates the directory on the first save
+    std::string path = storage::FollowLinks(GetPath());
+    if (hold().path == path) {
+      if (!hold().saveRefusalLogged) {
+        hold().saveRefusalLogged = true;
+        log::Error("SaveSystem : not saving to " + path + ": it could not be read at the last load (see above), "
+                   "and saving now could overwrite the progress it holds");
+      }
+      return false;
+    }
+    return WriteRecord(path, data);
   } catch (const std::exception& e) {
     log::Error(std::string("SaveSystem : save failed: ") + e.what() + "; the previous save is kept");
   } catch (...) {
     log::Error("SaveSystem : save failed; the previous save is kept");
   }
+  return false;
+}
+
+std::optional<SaveData> SaveSystem::Peek(std::string* error, std::string* note) {
+  std::string path = storage::FollowLinks(GetPath());
+  Reading main = ReadRecord(path);
+  if (main.outcome == ReadOutcome::Ok) return std::move(main.record);
+  if (main.outcome == ReadOutcome::Missing) {
+    if (note) *note = "no save file at " + path + "; this is the record a new game starts with";
+    return SaveData{};
+  }
+  if (main.outcome == ReadOutcome::Failed) {
+    if (error) *error = "cannot read " + path + ": " + main.reason;
+    return std::nullopt;
+  }
+  std::string backup = BackupPath(path);
+  Reading last = ReadRecord(backup);
+  if (last.outcome == ReadOutcome::Ok) {
+    if (note) *note = path + " cannot be used (" + main.reason + "); this is its backup " + backup;
+    return std::move(last.record);
+  }
+  if (error) {
+    *error = path + " cannot be used (" + main.reason + "), and neither can its backup " + backup + " (" +
+             last.reason + ")";
+  }
+  return std::nullopt;
 }
 
 }  // namespace bv

@@ -2,6 +2,8 @@
 
 #include "persist/SaveData.h"
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 namespace bv {
@@ -11,17 +13,32 @@ namespace bv {
 // an edit and a Save within one main-thread call.
 //
 // Save replaces the file atomically and durably, so a crash or power loss leaves either the old
-// record or the new one; the replaced file is kept as bvl.svd.bak, the last-good copy. A file
-// that cannot be read is never overwritten: Load moves it aside as bvl.svd.unreadable-<n>, logs
-// why, and carries on with the last-good copy, or with a new record when there is none.
+// record or the new one, and two processes saving at once each leave a whole file. The replaced
+// file is kept as bvl.svd.bak, the last-good copy. When bvl.svd is a symbolic link (to a synced
+// folder, say), saves write through it: the link's target is replaced in its own folder and its
+// backup sits beside it.
+//
+// Load tells three cases apart. No file: a new record is started (and written). A file whose
+// content is bad (it does not decode, is not a regular file, is too large): it is moved aside
+// as bvl.svd.unreadable-<n>, never overwritten, and the backup takes its place, else a new
+// record. A file that cannot be read at the moment (permissions, a disk error, no descriptors
+// left): every file is left as it is, the game gets a new record for this run, and saves are
+// off until a later Load reads the file, so that real progress is never saved over.
 class SaveSystem {
  public:
   SaveSystem() = delete;
 
+  // The largest file Load reads. A record that would encode larger is refused by Save.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+
   // Never throws; always returns a usable record. With no file yet, writes the defaults first.
   static SaveData Load();
-  // Failures are logged and leave the previous file whole.
-  static void Save(const SaveData& data);
+  // Failures are logged and leave the previous file whole. True once the record is on disk.
+  static bool Save(const SaveData& data);
+  // What Load would return, with nothing written, moved or created: the defaults when there is
+  // no file yet; nullopt with the reason in `error` when there are files but none could be read.
+  // `note` says when the backup stands in for an unusable file.
+  static std::optional<SaveData> Peek(std::string* error, std::string* note = nullptr);
 
  private:
   static std::string GetPath();

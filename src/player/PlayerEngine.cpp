@@ -6,6 +6,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/log/Log.h"
+#include "platform/math/IntMath.h"
 #include "platform/physics/Body2D.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
@@ -169,7 +170,7 @@ void PlayerEngine::OnTriggerEntered(SceneObject& other) {
     CollectPowerup(other, &PowerupManager::ActivateWrench, &GameManager::ShowHideWrenchScreen);
   } else if (other.CompareTag("Cheese")) {
     if (PointSystem* points = ComponentOf<PointSystem>(gameManager)) {
-      points->duringCheese += 1;
+      points->duringCheese = WrapToInt32(std::int64_t{points->duringCheese} + 1);
       points->RefreshGameplayUI();
     }
     other.Destroy();

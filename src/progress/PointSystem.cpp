@@ -6,6 +6,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/log/Log.h"
+#include "platform/math/IntMath.h"
 #include "platform/ui/TextLabel.h"
 #include "presentation/PreventScreenCapture.h"
 #include "presentation/SoundManager.h"
@@ -47,7 +48,7 @@ void PointSystem::OnFirstFrame() { saveData = SaveSystem::Load(); }
 void PointSystem::OnPhysicsStep() {
   if (!player) return;
   // Truncation toward zero, both for the height and for the halving.
-  const int d = duringHeight - static_cast<int>(player->position().y);
+  const int d = WrapToInt32(std::int64_t{duringHeight} - ToIntTowardZero(player->position().y));
   const int half = d / 2;
   duringDistance = half < 0 ? 0 : half;
   RefreshDistanceDisplay();
@@ -75,7 +76,7 @@ void PointSystem::RefreshDistanceDisplay() { Show(gameDuringDistance, duringDist
 void PointSystem::RefreshGameOverUI() { Show(gameOverTotalCheese, duringCheese); }
 
 void PointSystem::CheeseCaught() {
-  ++duringCheese;
+  duringCheese = WrapToInt32(std::int64_t{duringCheese} + 1);
   RefreshGameplayUI();
 }
 
@@ -96,7 +97,7 @@ void PointSystem::AddKeyWithCheese() {
     return;
   }
   saveData.totalCheese -= kKeyPrice;
-  ++saveData.keys;
+  saveData.keys = WrapToInt32(std::int64_t{saveData.keys} + 1);
   SaveSystem::Save(saveData);
   PlayBuySound();
   RefreshShopTexts();
@@ -105,7 +106,7 @@ void PointSystem::AddKeyWithCheese() {
 void PointSystem::LevelComplete() {
   saveData = SaveSystem::Load();
   Show(LevelCompleteLevelAmount, saveData.currentLevel);
-  ++saveData.currentLevel;
+  saveData.currentLevel = WrapToInt32(std::int64_t{saveData.currentLevel} + 1);
   SaveSystem::Save(saveData);
   if (auto* events = ComponentOf<AttributionEventDetector>(attributionEventSender)) events->Check_If_User_Reached_Event();
   Invoke("UpdateLevelCompleteCurrentLevel", kLevelUpDelay);
@@ -118,7 +119,7 @@ void PointSystem::UpdateLevelCompleteCurrentLevel() {
 
 void PointSystem::GameOverPointsCalculations() {
   saveData = SaveSystem::Load();
-  saveData.totalCheese += duringCheese;
+  saveData.totalCheese = WrapToInt32(std::int64_t{saveData.totalCheese} + duringCheese);
   SaveSystem::Save(saveData);
   RefreshGameOverUI();
 }
@@ -126,16 +127,16 @@ void PointSystem::GameOverPointsCalculations() {
 void PointSystem::PointSystemTriplePoints() {
   // Game over has credited the run's cheese once already; two more make three.
   const int caught = duringCheese;
-  duringCheese = 2 * caught;
+  duringCheese = WrapToInt32(2 * std::int64_t{caught});
   saveData = SaveSystem::Load();
-  saveData.totalCheese += duringCheese;
+  saveData.totalCheese = WrapToInt32(std::int64_t{saveData.totalCheese} + duringCheese);
   SaveSystem::Save(saveData);
-  Show(gameOverTotalCheese, 3 * caught);
+  Show(gameOverTotalCheese, WrapToInt32(3 * std::int64_t{caught}));
 }
 
 void PointSystem::RewardRewardedCheese() {
   saveData = SaveSystem::Load();
-  saveData.totalCheese += kRewardedCheese;
+  saveData.totalCheese = WrapToInt32(std::int64_t{saveData.totalCheese} + kRewardedCheese);
   SaveSystem::Save(saveData);
   PlayBuySound();
   RefreshShopTexts();

@@ -7,6 +7,7 @@
 #include "platform/engine/StaticReset.h"
 #include "platform/engine/World.h"
 #include "platform/log/Log.h"
+#include "platform/math/IntMath.h"
 #include "platform/physics/Body2D.h"
 #include "player/PlayerEngine.h"
 #include "presentation/SoundManager.h"
@@ -61,7 +62,7 @@ void PowerupManager::OnFirstFrame() {
     log::Error("the power-up manager has no point system; it places power-ups as for level 0");
 
   if (LevelSpawner* spawner = ComponentOf<LevelSpawner>(levelSpawner))
-    levelHeight = singlePlatformHeight * spawner->platformSpawnAmount;
+    levelHeight = WrapToInt32(std::int64_t{singlePlatformHeight} * spawner->platformSpawnAmount);
   else
     log::Error("the power-up manager has no level generator; the level height stays unknown");
 
@@ -172,7 +173,7 @@ void PowerupManager::DestroyAllActivePowerups() {
 }
 
 void PowerupManager::CheeseJetFinishedFlight() {
-  if (player) minimalSpawnY = static_cast<int>(player->position().y);  // toward zero
+  if (player) minimalSpawnY = ToIntTowardZero(player->position().y);
   cheeseJetActive = false;
 }
 

@@ -3,6 +3,7 @@
 #include "ads/ADS.h"
 #include "ads/AdSdkInitializer.h"
 #include "ads/CMPManager.h"
+#include "ads/ConsentStatusText.h"
 #include "ads/Interstitial.h"
 #include "attribution/AttributionEventDetector.h"
 #include "ads/Rewarded.h"
@@ -231,7 +232,9 @@ void BuildGameScene(World& w) {
   };
   auto watchBinding = [](const std::string& op) { return "Rewarded." + op + "(), GameManager.HideAllButtonsDuringAd()"; };
 
-  w.CreateObject("CMPManager").AddComponent<CMPManager>().adSdkInitialize = adsObject;
+  CMPManager& consent = w.CreateObject("CMPManager").AddComponent<CMPManager>();
+  consent.adSdkInitialize = adsObject;
+  Ref<CMPManager> cm(consent);
   SceneObject& reader = w.CreateObject("NewJSONReader");
   reader.AddComponent<NewJSONReader>();
 
@@ -280,11 +283,15 @@ void BuildGameScene(World& w) {
   // Menu settings and manual
   SceneObject& menuSettings = ui::Screen(w, "menuSettingsScreen", true, false, kDim);
   Label(w, menuSettings, "menuSettingsTitle", {540, 1280}, "SETTINGS", 96);
-  sounds.menuSoundStatusImage = SoundButton(w, menuSettings, "menuMuteButton", "menuSoundStatusImage", 1050, sm);
-  Button(w, menuSettings, "menuManualButton", {540, 850}, kWide, "HOW TO PLAY",
+  sounds.menuSoundStatusImage = SoundButton(w, menuSettings, "menuMuteButton", "menuSoundStatusImage", 1080, sm);
+  Button(w, menuSettings, "menuManualButton", {540, 900}, kWide, "HOW TO PLAY",
          "GameManager.ShowHideMenuManualScreen(true)", callWith(&GameManager::ShowHideMenuManualScreen, true));
-  Button(w, menuSettings, "menuSettingsCloseButton", {540, 600}, kWide, "BACK",
+  Button(w, menuSettings, "privacyButton", {540, 720}, kWide, "PRIVACY", "CMPManager.ForceDisplayUI()",
+         [cm] { if (cm) cm->ForceDisplayUI(); });
+  Button(w, menuSettings, "menuSettingsCloseButton", {540, 540}, kWide, "BACK",
          "GameManager.ShowHideMenuSettingsScreen(false)", callWith(&GameManager::ShowHideMenuSettingsScreen, false));
+  SceneObject& consentStatus = Label(w, menuSettings, "consentStatusText", {540, 380}, "", 40);
+  consentStatus.AddComponent<ConsentStatusText>().label = consentStatus.GetComponent<TextLabel>();
   gm.menuSettingsScreen = menuSettings;
 
   const char* manualText =

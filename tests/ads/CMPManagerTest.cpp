@@ -5,6 +5,7 @@
 #include "platform/consent/TcString.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/Preferences.h"
+#include "platform/ui/TextLabel.h"
 
 #include <fstream>
 #include <sstream>
@@ -95,6 +96,25 @@ TEST_F(CMPManagerAsking, ADisabledManagerHearsNothingEvenWhenEnabledAgain) {
   EXPECT_FALSE(LoggedError("CMP Error: timeout"));
   EXPECT_FALSE(Logged("CMP Loaded!"));
   EXPECT_EQ(Traced("ad", "init"), 0);
+}
+
+// The settings screen says what was chosen, and its privacy button asks again.
+TEST_F(CMPManagerAsking, TheSettingsScreenShowsTheChoiceAndCanChangeIt) {
+  Seconds(0.2);
+  Press("menuSettingsButton");
+  Seconds(0.05);
+  auto text = [&] { return Get<TextLabel>("consentStatusText").text(); };
+  EXPECT_EQ(text(), "Ads: no privacy choice yet");
+  ASSERT_TRUE(cmp().Answer(true));
+  Seconds(0.1);
+  EXPECT_EQ(text(), "Ads: personalised (you accepted all)");
+  Press("privacyButton");
+  Seconds(0.1);
+  ASSERT_TRUE(cmp().dialogShown());
+  ASSERT_TRUE(cmp().Answer(false));
+  Seconds(0.1);
+  EXPECT_EQ(text(), "Ads: not personalised (you rejected all)");
+  EXPECT_EQ(Traced("ad", "init"), 1);
 }
 
 // Settings out of form keep advertising off; the game still opens on its menu.

@@ -32,11 +32,12 @@ class SimCommandTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  SimRun Sim(const std::string& script, const std::string& options = "") {
+  SimRun Sim(const std::string& script, const std::string& tracePath = "", const std::string& options = "") {
     std::ofstream(dir / "script.txt") << script;
-    std::string cmd = std::string(BRIMVALE_EXE) + " sim " + options + " --seed 3 --data-dir " + (dir / "data").string() +
-                      " --script " + (dir / "script.txt").string() + " --trace " + (dir / "trace.jsonl").string() +
-                      " 2> " + (dir / "err.txt").string();
+    std::string cmd = std::string(BRIMVALE_EXE) + " sim --seed 3 " + options + " --data-dir " + (dir / "data").string() +
+                      " --script " + (dir / "script.txt").string() + " --trace " +
+                      (tracePath.empty() ? (dir / "trace.jsonl").string() : tracePath) + " 2> " +
+                      (dir / "err.txt").string();
     SimRun run;
     int raw = std::system(cmd.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -101,6 +102,12 @@ TEST_F(SimCommandTest, AMalformedLineIsRejectedBeforeAnythingRuns) {
   EXPECT_FALSE(fs::exists(dir / "data" / "bvl.svd"));
 }
 
+TEST_F(SimCommandTest, ATraceThatCannotBeWrittenFailsTheRun) {
+  SimRun run = Sim("wait 1\n", "/dev/full");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("cannot write the trace to /dev/full"), std::string::npos) << run.err;
+}
+
 TEST_F(SimCommandTest, ACountdownShowsTheTimeScaleAndSounds) {
   // The first run of an installation opens with the game manual, which pauses the countdown.
   SimRun run = Sim("wait 0.1\npress startButton\npress gameManualCloseButton\nwait 2\npress gamePlaySettingsButton\n"
@@ -147,7 +154,7 @@ TEST_F(SimCommandTest, AFreshInstallStartsFromTheShippedDocumentsAndAWonLevelSen
 // Offline the game stays held and fetches nothing of the remote data; `network off` after the
 // start sends it back to the start.
 TEST_F(SimCommandTest, OfflineTheGameIsHeldAndLosingTheNetworkReloadsTheScene) {
-  SimRun offline = Sim("wait 2\n", "--offline");
+  SimRun offline = Sim("wait 2\n", "", "--offline");
   ASSERT_EQ(offline.status, 0) << offline.err;
   EXPECT_LT(Find(offline, {{"active", "GameManager"}, {"value", true}}), 0);
   for (const auto& line : offline.trace) {
@@ -168,11 +175,77 @@ TEST_F(SimCommandTest, OfflineTheGameIsHeldAndLosingTheNetworkReloadsTheScene) {
 
 TEST_F(SimCommandTest, ARemoteHostThatIsNotAUrlOfOursIsRefusedBeforeAnythingRuns) {
   for (const char* host : {"ftp://example.org", "example.org", "http://"}) {
-    SimRun run = Sim("wait 1\n", std::string("--remote-host ") + host);
+    SimRun run = Sim("wait 1\n", "", std::string("--remote-host ") + host);
     EXPECT_EQ(run.status, 2) << host;
     EXPECT_NE(run.err.find("--remote-host"), std::string::npos) << run.err;
     EXPECT_TRUE(run.trace.empty()) << host;
   }
+}
+
+// A first start: consent is asked, its answer starts the ad SDK and the banner; the third game
+// over shows an interstitial, which the player closes, and the game goes on to a new run.
+TEST_F(SimCommandTest, ConsentStartsAdsAndTheThirdGameOverShowsAnInterstitialThatClosesBackToTheGame) {
+  const std::string firstRun =  // a first run opens with the game manual
+      "press startButton\n"
+      "press gameManualCloseButton\n"
+      "wait 2.2\n"
+      "press gamePlaySettingsButton\n"
+      "press exitGameButton\n";
+  std::string runOnce =
+      "press startButton\n"
+      "wait 2.2\n"
+      "press gamePlaySettingsButton\n"
+      "press exitGameButton\n";
+  SimRun run = Sim("wait 0.5\n"
+                   "consent accept\n"
+                   "wait 1.5\n" +
+                       firstRun + "wait 2.6\npress backToMainMenuButton\nwait 1\n" + runOnce +
+                       "wait 2.6\npress backToMainMenuButton\nwait 1\n" + runOnce +
+                       "wait 5\n"
+                       "ads close\n"
+                       "wait 2.6\n"
+                       "press backToMainMenuButton\n"
+                       "wait 1\n"
+                       "press startButton\n"
+                       "wait 1\n",
+                   "", "--consent ask");
+  ASSERT_EQ(run.status, 0) << run.err;
+  long shown = Find(run, {{"consent", "shown"}});
+  long accepted = Find(run, {{"consent", "acceptAll"}}, shown);
+  long stored = Find(run, {{"prefs", "IABTCF_TCString"}}, accepted);
+  long init = Find(run, {{"ad", "init"}}, accepted);
+  long banner = Find(run, {{"ad", "loaded"}, {"kind", "banner"}}, init);
+  EXPECT_EQ(Find(run, {{"ad", "init"}}), init);  // nothing asked of the ad SDK before consent
+  for (long i : {shown, accepted, stored, init, banner}) EXPECT_GE(i, 0);
+
+  long over1 = Find(run, {{"text", "GAME OVER PING"}}, banner);
+  long over2 = Find(run, {{"text", "GAME OVER PING"}}, over1 + 1);
+  long over3 = Find(run, {{"text", "GAME OVER PING"}}, over2 + 1);
+  ASSERT_GE(over3, 0);
+  EXPECT_EQ(Find(run, {{"ad", "show"}, {"kind", "interstitial"}}), Find(run, {{"ad", "show"}, {"kind", "interstitial"}}, over3));
+  long displayed = Find(run, {{"ad", "displayed"}, {"kind", "interstitial"}}, over3);
+  long hidden = Find(run, {{"ad", "hidden"}, {"kind", "interstitial"}}, displayed);
+  long reload = Find(run, {{"ad", "load"}, {"kind", "interstitial"}}, hidden);
+  long nextRun = Find(run, {{"active", "ready"}, {"value", true}}, hidden);
+  for (long i : {displayed, hidden, reload, nextRun}) EXPECT_GE(i, 0);
+}
+
+// The chef is steered off the course; the revive offer's ad is watched to its end and the run
+// goes on, with the granted reward counted in the save record.
+TEST_F(SimCommandTest, AWatchedAdRevivesTheChef) {
+  std::string script = "wait 1.5\npress startButton\npress gameManualCloseButton\nwait 2.2\ntouch down 540 1500\n";
+  for (int i = 1; i <= 40; ++i) script += "frames 3\ntouch move " + std::to_string(540 + (i % 2) * 400) + " 1500\n";
+  script += "touch up\nwait 8\npress fallingReviveButton\nwait 1\nads watch\nwait 1\n";
+  SimRun run = Sim(script);
+  ASSERT_EQ(run.status, 0) << run.err;
+  long offer = Find(run, {{"active", "fallingReviveScreen"}, {"value", true}});
+  long shown = Find(run, {{"ad", "displayed"}, {"kind", "rewarded"}, {"unit", "test-rewarded-revive"}}, offer);
+  long reward = Find(run, {{"ad", "reward"}, {"kind", "rewarded"}}, shown);
+  long revived = Find(run, {{"sound", "revivedSound"}}, reward);
+  long closed = Find(run, {{"active", "fallingReviveScreen"}, {"value", false}}, reward);
+  long playing = Find(run, {{"timeScale", 1.0}}, reward);
+  for (long i : {offer, shown, reward, revived, closed, playing}) EXPECT_GE(i, 0);
+  EXPECT_EQ(run.trace.back()["save"]["rvWatched"], 1);
 }
 
 }  // namespace

@@ -89,14 +89,16 @@ TEST(NrbfCodec, RoundTripsEveryKindOfValue) {
   SaveData empties;
   empties.eventData.emplace();
   empties.isEventOnce.emplace();
-  empties.skinPrices.clear();
+  empties.skinPrices->clear();
+  SaveData nulls;  // every array null, as a peer writes a record whose arrays were never set
+  nulls.skinPrices.reset();
   SaveData onlyThresholds;  // flags missing: the codec keeps what it is given
   onlyThresholds.eventData = std::vector<std::int32_t>{1};
   SaveData large;
   large.eventData = std::vector<std::int32_t>(3000, -7);
   large.isEventOnce = std::vector<bool>(3000, true);
 
-  for (const SaveData& record : {extremes, empties, onlyThresholds, large}) {
+  for (const SaveData& record : {extremes, empties, nulls, onlyThresholds, large}) {
     std::string error;
     std::optional<SaveData> decoded = Decode(NrbfCodec::Encode(record), &error);
     ASSERT_TRUE(decoded) << error;
@@ -112,8 +114,16 @@ struct Variant {
 // Streams other writers may produce for the same record.
 TEST(NrbfCodec, AcceptsWhatOtherBuildsMayWrite) {
   SaveData sharedPrices = EventsRecord();
-  sharedPrices.skinPrices = {2, 5, 10};
+  sharedPrices.skinPrices = std::vector<std::int32_t>{2, 5, 10};
+  SaveData nullPrices = EventsRecord();
+  nullPrices.skinPrices.reset();
   const std::vector<std::pair<Variant, SaveData>> cases = {
+      {{"null skin prices (the formatter's form of a null array)",
+        [](Bytes& b) {
+          b.erase(b.begin() + at::kSkinPricesArray, b.begin() + at::kMessageEnd);
+          Replace(b, at::kSkinPricesValue, 5, {0x0A});
+        }},
+       nullPrices},
       {{"another library name",
         [](Bytes& b) {
           Replace(b, at::kLibraryNameLength, at::kLibraryNameEnd - at::kLibraryNameLength,
@@ -196,12 +206,6 @@ TEST(NrbfCodec, RejectsEveryOtherShapeWithAReason) {
       {{"a class of another library", [](Bytes& b) { SetI32(b, at::kClassLibraryId, 5); }}, "library id 5"},
       {{"a boolean byte of 2", [](Bytes& b) { b[at::kFirstGameLaunch] = 2; }}, "firstGameLaunch: a boolean byte"},
       {{"an array written inline", [](Bytes& b) { b[at::kEventDataValue] = 0x0F; }}, "eventData: expected ObjectNull"},
-      {{"null skin prices",
-        [](Bytes& b) {
-          b.erase(b.begin() + at::kSkinPricesArray, b.begin() + at::kMessageEnd);
-          Replace(b, at::kSkinPricesValue, 5, {0x0A});
-        }},
-       "skinPrices: null"},
       {{"a reference to the root", [](Bytes& b) { SetI32(b, at::kEventDataValue + 1, 1); }}, "cannot be an array"},
       {{"a dangling reference",
         [](Bytes& b) {

@@ -30,7 +30,7 @@ SaveData RecordNumber(std::int32_t n) {
     d.eventData = std::vector<std::int32_t>(count, n);
     d.isEventOnce = std::vector<bool>(count, n % 2 == 1);
   }
-  d.skinPrices.resize(static_cast<std::size_t>(n % 5 + 1), n);
+  d.skinPrices->resize(static_cast<std::size_t>(n % 5 + 1), n);
   return d;
 }
 

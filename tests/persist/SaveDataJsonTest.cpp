@@ -32,8 +32,15 @@ TEST(SaveDataJson, RoundTripsRecords) {
   SaveData empties;
   empties.eventData.emplace();
   empties.isEventOnce.emplace();
-  empties.skinPrices.clear();
-  for (const SaveData& record : {SaveData{}, testing::EventsRecord(), extremes, empties}) {
+  empties.skinPrices->clear();
+  // Shapes a save file may hold, so that a dump written back gives the same file.
+  SaveData nulls;
+  nulls.skinPrices.reset();
+  SaveData flagsOnly;
+  flagsOnly.isEventOnce = std::vector<bool>{true};
+  SaveData oneFlagShort = testing::EventsRecord();
+  oneFlagShort.isEventOnce->pop_back();
+  for (const SaveData& record : {SaveData{}, testing::EventsRecord(), extremes, empties, nulls, flagsOnly, oneFlagShort}) {
     std::string error;
     std::optional<SaveData> back = SaveDataFromJson(Json::parse(SaveDataToJson(record).dump()), &error);
     ASSERT_TRUE(back) << error;
@@ -49,19 +56,23 @@ TEST(SaveDataJson, RejectsBadInputNamingTheField) {
   };
   const std::vector<Case> cases = {
       {"a missing field", "keys", [](Json& j) { j.erase("keys"); }},
-      {"an unknown key", "keyz", [](Json& j) { j["keyz"] = 1; }},
+      {"an unknown key", "\"keyz\"", [](Json& j) { j["keyz"] = 1; }},
       {"text for a number", "totalCheese", [](Json& j) { j["totalCheese"] = "100"; }},
       {"a fraction", "totalCheese", [](Json& j) { j["totalCheese"] = 1.5; }},
       {"above 32 bits", "totalCheese", [](Json& j) { j["totalCheese"] = 2147483648LL; }},
       {"below 32 bits", "rvWatched", [](Json& j) { j["rvWatched"] = -2147483649LL; }},
       {"far above 32 bits", "keys", [](Json& j) { j["keys"] = 18446744073709551615ULL; }},
       {"a number for a boolean", "firstGameLaunch", [](Json& j) { j["firstGameLaunch"] = 1; }},
-      {"null skin prices", "skinPrices", [](Json& j) { j["skinPrices"] = nullptr; }},
       {"an object for an array", "eventData", [](Json& j) { j["eventData"] = Json::object(); }},
       {"a bad array element", "skinPrices[1]", [](Json& j) { j["skinPrices"][1] = true; }},
       {"a number among the flags", "isEventOnce[2]", [](Json& j) { j["isEventOnce"][2] = 0; }},
-      {"flags without thresholds", "isEventOnce", [](Json& j) { j["eventData"] = nullptr; }},
-      {"one flag short", "isEventOnce", [](Json& j) { j["isEventOnce"].erase(0); }},
+      {"two missing fields, named together", "keys, perLevelPlatformMultiplier",
+       [](Json& j) {
+         j.erase("perLevelPlatformMultiplier");
+         j.erase("keys");
+       }},
+      {"an unknown key with control bytes, quoted and escaped", "\"a\\nb\\x1b\"",
+       [](Json& j) { j["a\nb\x1b"] = 1; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

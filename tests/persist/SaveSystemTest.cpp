@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 
 namespace bv {
@@ -48,7 +50,7 @@ TEST_F(SaveSystemTest, FirstLaunchWritesTheDefaultRecord) {
   // The file now exists, byte for byte what the .NET formatter writes for a new record.
   EXPECT_EQ(ReadBytes(SavePath()), VectorFile("default-record.svd"));
   EXPECT_EQ(SaveSystem::Load(), d);
-  EXPECT_EQ(Files(), (std::vector<std::string>{"bvl.svd"}));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"bvl.svd", "bvl.svd.lock"}));
   EXPECT_TRUE(errors_.empty());
 }
 
@@ -56,7 +58,9 @@ TEST_F(SaveSystemTest, ArraysKeepNullnessLengthAndContents) {
   SaveData empty;
   empty.eventData.emplace();
   empty.isEventOnce.emplace();
-  for (const SaveData& record : {SaveData{}, EventsRecord(), BusyRecord(), empty}) {
+  SaveData nullPrices = BusyRecord();  // as the .NET formatter writes a null array
+  nullPrices.skinPrices.reset();
+  for (const SaveData& record : {SaveData{}, EventsRecord(), BusyRecord(), empty, nullPrices}) {
     SaveSystem::Save(record);
     EXPECT_EQ(SaveSystem::Load(), record);
   }
@@ -87,7 +91,7 @@ TEST_F(SaveSystemTest, TheReplacedFileIsKeptAsTheBackup) {
   SaveSystem::Save(SaveData{});
   EXPECT_EQ(ReadBytes(PathOf("bvl.svd.bak")), VectorFile("events-record.svd"));
   EXPECT_EQ(ReadBytes(SavePath()), VectorFile("default-record.svd"));
-  EXPECT_EQ(Files(), (std::vector<std::string>{"bvl.svd", "bvl.svd.bak"}));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"bvl.svd", "bvl.svd.bak", "bvl.svd.lock"}));
   EXPECT_TRUE(errors_.empty());
 }
 
@@ -150,12 +154,24 @@ TEST_F(SaveSystemTest, WithNoUsableBackupAFreshRecordIsStartedAndBothFilesKept) 
   EXPECT_EQ(ReadBytes(PathOf("bvl.svd.unreadable-2")), (Bytes{6}));
 }
 
-// A crash between setting a bad file aside and writing its replacement leaves only the backup.
-TEST_F(SaveSystemTest, AMissingFileWithABackupIsRestoredFromIt) {
-  WriteBytes(PathOf("bvl.svd.bak"), VectorFile("events-record.svd"));
-  EXPECT_EQ(SaveSystem::Load(), EventsRecord());
-  EXPECT_EQ(ReadBytes(SavePath()), VectorFile("events-record.svd"));
-  EXPECT_EQ(ReadBytes(PathOf("bvl.svd.bak")), VectorFile("events-record.svd"));
+// A player resetting the game deletes bvl.svd; the backup must not bring the old progress back.
+TEST_F(SaveSystemTest, ADeletedFileStartsANewRecordDespiteTheBackup) {
+  SaveData level5, level9;
+  level5.currentLevel = 5;
+  level9.currentLevel = 9;
+  SaveSystem::Save(level5);
+  SaveSystem::Save(level9);
+  std::filesystem::remove(SavePath());
+  std::vector<std::string> info;
+  int sink = log::AddSink([&](log::Level level, std::string_view text) {
+    if (level == log::Level::Info) info.emplace_back(text);
+  });
+  EXPECT_EQ(SaveSystem::Load(), SaveData{});
+  log::RemoveSink(sink);
+  EXPECT_EQ(ReadBytes(SavePath()), VectorFile("default-record.svd"));
+  ASSERT_FALSE(info.empty());
+  EXPECT_NE(info.front().find("a new record is started"), std::string::npos) << info.front();
+  EXPECT_TRUE(errors_.empty());
 }
 
 // Through the whole load path: a damaged file never crashes and never yields garbage. It
@@ -187,30 +203,19 @@ TEST_F(SaveSystemTest, DamagedFilesGiveTheirRecordOrTheBackup) {
   }
 }
 
-// Root ignores permissions, so the save is made to fail by what stands at the new file's path.
+// Root ignores permissions, so the save is made to fail by what stands in its way.
 TEST_F(SaveSystemTest, AFailedSaveLogsAndLeavesTheOldFilesWhole) {
-  struct Obstacle {
-    const char* name;
-    std::function<void(const std::string& tempPath)> place;
-  };
-  const std::vector<Obstacle> obstacles = {
-      {"a directory where the new file goes", [](const std::string& p) { std::filesystem::create_directory(p); }},
-      {"a full device where the new file goes",
-       [](const std::string& p) { std::filesystem::create_symlink("/dev/full", p); }},
-  };
-  for (const Obstacle& o : obstacles) {
-    SCOPED_TRACE(o.name);
-    NewDir();
-    SaveSystem::Save(BusyRecord());
-    SaveSystem::Save(EventsRecord());
-    o.place(PathOf("bvl.svd.tmp"));
+  SaveSystem::Save(BusyRecord());
+  SaveSystem::Save(EventsRecord());
+  std::filesystem::remove(PathOf("bvl.svd.lock"));
+  std::filesystem::create_directory(PathOf("bvl.svd.lock"));
 
-    SaveSystem::Save(SaveData{});
-    EXPECT_EQ(ReadBytes(SavePath()), VectorFile("events-record.svd"));
-    EXPECT_EQ(ReadBytes(PathOf("bvl.svd.bak")), NrbfCodec::Encode(BusyRecord()));
-    EXPECT_TRUE(Logged("could not save " + SavePath()));
-    EXPECT_EQ(SaveSystem::Load(), EventsRecord());
-  }
+  EXPECT_FALSE(SaveSystem::Save(SaveData{}));
+  EXPECT_EQ(ReadBytes(SavePath()), VectorFile("events-record.svd"));
+  EXPECT_EQ(ReadBytes(PathOf("bvl.svd.bak")), NrbfCodec::Encode(BusyRecord()));
+  EXPECT_TRUE(Logged("could not save " + SavePath()));
+  EXPECT_EQ(SaveSystem::Load(), EventsRecord());
+  EXPECT_EQ(Files(), (std::vector<std::string>{"bvl.svd", "bvl.svd.bak", "bvl.svd.lock"})) << "no temporary file left";
 }
 
 TEST_F(SaveSystemTest, LoadGivesARecordEvenWhereNothingCanBeStored) {
@@ -218,9 +223,59 @@ TEST_F(SaveSystemTest, LoadGivesARecordEvenWhereNothingCanBeStored) {
   WriteBytes(file, {});
   storage::SetPersistentDataPath(file + "/data");
   EXPECT_EQ(SaveSystem::Load(), SaveData{});
-  SaveSystem::Save(BusyRecord());
+  EXPECT_FALSE(SaveSystem::Save(BusyRecord()));
   EXPECT_EQ(SaveSystem::Load(), SaveData{});
-  EXPECT_TRUE(Logged("could not save"));
+  EXPECT_TRUE(Logged("cannot read the save file " + file + "/data/bvl.svd"));
+  EXPECT_TRUE(Logged("not saving to"));
+}
+
+TEST_F(SaveSystemTest, ARecordTooLargeToLoadBackIsNotSaved) {
+  SaveSystem::Save(EventsRecord());
+  SaveData huge = EventsRecord();
+  huge.eventData = std::vector<std::int32_t>(SaveSystem::kMaxFileBytes / 4, 1);
+  EXPECT_FALSE(SaveSystem::Save(huge));
+  EXPECT_EQ(ReadBytes(SavePath()), VectorFile("events-record.svd"));
+  EXPECT_TRUE(Logged("more than the"));
+}
+
+// A FIFO at the save file's place would block an ordinary open forever.
+TEST_F(SaveSystemTest, AFifoIsNotReadAndIsKeptAside) {
+  for (bool throughALink : {false, true}) {
+    SCOPED_TRACE(throughALink ? "a link to a FIFO" : "a FIFO");
+    NewDir();
+    std::string fifo = throughALink ? PathOf("pipe") : SavePath();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    if (throughALink) std::filesystem::create_symlink("pipe", SavePath());
+
+    EXPECT_EQ(SaveSystem::Load(), SaveData{});
+    EXPECT_TRUE(Logged("it is not a regular file"));
+    std::string aside = fifo + ".unreadable-1";
+    EXPECT_TRUE(std::filesystem::is_fifo(aside)) << "kept as it was";
+    EXPECT_EQ(ReadBytes(fifo), VectorFile("default-record.svd"));
+  }
+}
+
+// A save file made a link (into a synced folder, say) stays a link: saves replace its target.
+TEST_F(SaveSystemTest, SavesWriteThroughALinkToItsTarget) {
+  std::filesystem::create_directory(PathOf("synced"));
+  std::filesystem::create_symlink("synced/real.svd", SavePath());  // the target does not exist yet
+  SaveSystem::Save(BusyRecord());
+  SaveSystem::Save(EventsRecord());
+
+  EXPECT_TRUE(std::filesystem::is_symlink(SavePath()));
+  EXPECT_EQ(ReadBytes(PathOf("synced/real.svd")), VectorFile("events-record.svd"));
+  EXPECT_EQ(ReadBytes(PathOf("synced/real.svd.bak")), NrbfCodec::Encode(BusyRecord()));
+  EXPECT_EQ(SaveSystem::Load(), EventsRecord());
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+// A link planted where a save used to put its new file must not make the save write elsewhere.
+TEST_F(SaveSystemTest, ALinkAtTheOldTemporaryNameIsNotWrittenThrough) {
+  WriteBytes(PathOf("victim"), {'k', 'e', 'e', 'p'});
+  std::filesystem::create_symlink("victim", PathOf("bvl.svd.tmp"));
+  EXPECT_TRUE(SaveSystem::Save(BusyRecord()));
+  EXPECT_EQ(ReadBytes(PathOf("victim")), (Bytes{'k', 'e', 'e', 'p'}));
+  EXPECT_EQ(SaveSystem::Load(), BusyRecord());
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ inline SaveData BusyRecord() {
   d.purchasedSkins = 3;
   d.currentSkinIndex = 2;
   d.lastAvailableSelectedSkin = 1;
-  d.skinPrices = {5, 6, 7};
+  d.skinPrices = std::vector<std::int32_t>{5, 6, 7};
   d.keys = 4;
   d.perLevelPlatformMultiplier = 5;
   return d;

@@ -10,9 +10,14 @@
 namespace bv::storage {
 namespace {
 
-std::optional<std::string>& overridden() {
-  static std::optional<std::string> path;
-  return path;
+struct Chosen {
+  std::optional<std::string> path;
+  bool created = false;
+};
+
+Chosen& chosen() {
+  static Chosen c;
+  return c;
 }
 
 std::string DefaultPath() {
@@ -30,18 +35,21 @@ void Ensure(const std::string& path) {
 
 }  // namespace
 
-const std::string& PersistentDataPath() {
-  auto& path = overridden();
-  if (!path) {
-    path = DefaultPath();
-    Ensure(*path);
-  }
-  return *path;
+const std::string& PersistentDataPathAsIs() {
+  auto& c = chosen();
+  if (!c.path) c.path = DefaultPath();
+  return *c.path;
 }
 
-void SetPersistentDataPath(std::string path) {
-  Ensure(path);
-  overridden() = std::move(path);
+const std::string& PersistentDataPath() {
+  const std::string& path = PersistentDataPathAsIs();
+  if (!chosen().created) {
+    chosen().created = true;
+    Ensure(path);
+  }
+  return path;
 }
+
+void SetPersistentDataPath(std::string path) { chosen() = {std::move(path), false}; }
 
 }  // namespace bv::storage

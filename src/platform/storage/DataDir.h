@@ -9,7 +9,11 @@ namespace bv::storage {
 // The directory, created on first use if missing. Never empty.
 const std::string& PersistentDataPath();
 
-// Replaces the directory for the rest of the process (command line, tests).
+// The same path without creating anything, for readers that must leave the disk as it is.
+const std::string& PersistentDataPathAsIs();
+
+// Replaces the directory for the rest of the process (command line, tests). Nothing is created
+// until PersistentDataPath is asked for. Never pass an empty path.
 void SetPersistentDataPath(std::string path);
 
 }  // namespace bv::storage

@@ -1,14 +1,36 @@
 #include "platform/storage/DurableFile.h"
 
+#include "platform/log/Log.h"
+#include "platform/storage/FileCalls.h"
+
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 namespace bv::storage {
 namespace {
+
+// errno as text; read it before building any other string, which may change errno.
+std::string Errno() { return std::strerror(errno); }
+
+std::string DirectoryOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseName(const std::string& path) {
+  auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 class Fd {
  public:
@@ -41,61 +63,180 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
-}  // namespace
+// Temporary files are named <file>.tmp-<pid>-<n>, so that no two saves share one.
+std::string TempPrefix(const std::string& path) { return path + ".tmp-"; }
 
-std::string Errno() { return std::strerror(errno); }
-
-std::string DirectoryOf(const std::string& path) {
-  auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+// Creates a new file at a name no one else uses and fills it durably. Returns its name, or an
+// empty string with the reason in `error` (nothing is left behind then).
+std::string WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error) {
+  static std::atomic<unsigned> counter{0};
+  std::string temp;
+  int raw = -1;
+  for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
+    temp = TempPrefix(path) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    // O_EXCL never follows a link planted at the name, and never reuses a file another save is writing.
+    raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (raw < 0 && errno != EEXIST) break;
+  }
+  Fd fd(raw);
+  if (fd.get() < 0) {
+    *error = "cannot create " + temp + ": " + Errno();
+    return {};
+  }
+  const char* step = nullptr;
+  errno = 0;
+  if (!WriteAll(fd.get(), bytes)) {
+    step = "write";
+  } else if (::fsync(fd.get()) != 0) {
+    step = "fsync";
+  } else if (!fd.Close()) {
+    step = "close";
+  }
+  if (step) {
+    *error = std::string(step) + " of " + temp + " failed: " + Errno();
+    ::unlink(temp.c_str());
+    return {};
+  }
+  return temp;
 }
 
-ReplaceResult ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes,
-                          const std::function<void()>& beforeReplace) {
-  ReplaceResult result;
-  std::string temp = path + ".tmp";
-  {
-    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    if (fd.get() < 0) {
-      std::string why = Errno();
-      result.error = "cannot create " + temp + ": " + why;
-      return result;
-    }
-    const char* step = nullptr;
-    errno = 0;
-    if (!WriteAll(fd.get(), bytes)) {
-      step = "write";
-    } else if (::fsync(fd.get()) != 0) {
-      step = "fsync";
-    } else if (!fd.Close()) {
-      step = "close";
-    }
-    if (step) {
-      std::string why = Errno();
-      result.error = std::string(step) + " of " + temp + " failed: " + why;
-      ::unlink(temp.c_str());
-      return result;
+// Keeps the file about to be replaced as the backup. A hard link copies nothing and leaves the
+// file in place throughout; where links are not supported the bytes are copied. Either way the
+// backup is renamed into place, so it too is replaced atomically. Runs under the lock, so the
+// staged name is this process's alone.
+void KeepAsBackup(const std::string& path) {
+  std::string backup = path + ".bak";
+  std::string staged = backup + ".tmp";
+  std::string error;
+  ::unlink(staged.c_str());  // left by an interrupted save
+  if (::link(path.c_str(), staged.c_str()) != 0) {
+    if (errno == ENOENT) return;  // no file yet
+    error = Errno();
+    FileRead old = ReadSmallFile(path, 64u << 20);
+    staged = old.outcome == ReadOutcome::Ok ? WriteNewFile(backup, old.bytes, &error) : std::string();
+    if (staged.empty()) {
+      log::Error("cannot keep the previous " + path + " as " + backup + ": " + error);
+      return;
     }
   }
+  if (::rename(staged.c_str(), backup.c_str()) != 0) {
+    error = Errno();
+    ::unlink(staged.c_str());
+    log::Error("cannot keep the previous " + path + " as " + backup + ": " + error);
+  }
+}
 
-  if (beforeReplace) beforeReplace();
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    std::string why = Errno();
-    result.error = "rename of " + temp + " failed: " + why;
-    ::unlink(temp.c_str());
-    return result;
+// A save killed between creating its temporary file and renaming it leaves the file behind.
+// Anything older than any save can take is such a leftover.
+void RemoveLeftovers(const std::string& path) {
+  constexpr std::time_t kStaleSeconds = 600;
+  std::string dir = DirectoryOf(path);
+  std::string prefix = BaseName(TempPrefix(path));
+  DIR* listing = ::opendir(dir.c_str());
+  if (!listing) return;
+  std::time_t now = std::time(nullptr);
+  while (dirent* entry = ::readdir(listing)) {
+    if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+    std::string name = dir + "/" + entry->d_name;
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) == 0 && now - st.st_mtime > kStaleSeconds) ::unlink(name.c_str());
   }
-  result.ok = true;
-  // The rename is durable only once the directory itself is flushed.
+  ::closedir(listing);
+}
+
+}  // namespace
+
+FileRead ReadSmallFile(const std::string& path, std::size_t maxBytes) {
+  FileRead result;
+  auto fail = [&](ReadOutcome outcome, std::string reason) {
+    result.outcome = outcome;
+    result.reason = std::move(reason);
+    result.bytes.clear();
+    return result;
+  };
+  int raw = -1;
+  do {
+    // O_NONBLOCK: opening a FIFO waits for a writer otherwise, which may never come.
+    raw = Calls().open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+  } while (raw < 0 && errno == EINTR);
+  Fd fd(raw);
+  if (fd.get() < 0) {
+    int code = errno;
+    if (code == ENOENT) return fail(ReadOutcome::Missing, "it does not exist");
+    std::string reason = "cannot open it: " + Errno();
+    // A link loop or a socket is something other than a file; anything else may pass.
+    return fail(code == ELOOP || code == ENXIO ? ReadOutcome::NotUsable : ReadOutcome::Failed, reason);
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return fail(ReadOutcome::Failed, "cannot stat it: " + Errno());
+  if (!S_ISREG(st.st_mode)) return fail(ReadOutcome::NotUsable, "it is not a regular file");
+  auto size = static_cast<std::size_t>(st.st_size);
+  if (size > maxBytes) return fail(ReadOutcome::NotUsable, std::to_string(size) + " bytes is more than it can hold");
+
+  result.bytes.resize(size);
+  std::size_t got = 0;
+  while (got < size) {
+    ssize_t n = Calls().read(fd.get(), result.bytes.data() + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail(ReadOutcome::Failed, "cannot read it: " + Errno());
+    if (n == 0) break;  // it shrank since fstat
+    got += static_cast<std::size_t>(n);
+  }
+  result.bytes.resize(got);
+  result.outcome = ReadOutcome::Ok;
+  return result;
+}
+
+std::string FollowLinks(const std::string& path) {
+  std::string current = path;
+  for (int hop = 0; hop < 40; ++hop) {  // the system's own limit on links in a row
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    std::string target(static_cast<std::size_t>(st.st_size) + 256, '\0');
+    ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+    if (n <= 0) return current;
+    target.resize(static_cast<std::size_t>(n));
+    current = target.front() == '/' ? target : DirectoryOf(current) + "/" + target;
+  }
+  return current;
+}
+
+bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes, bool keepBackup, std::string* error) {
+  std::string why;
+  std::string temp = WriteNewFile(path, bytes, &why);
+  if (temp.empty()) {
+    if (error) *error = why;
+    return false;
+  }
+  {
+    std::string lockPath = path + ".lock";
+    Fd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    int locked = -1;
+    if (lock.get() >= 0) {
+      do locked = ::flock(lock.get(), LOCK_EX);
+      while (locked != 0 && errno == EINTR);
+    }
+    if (locked != 0) {
+      if (error) *error = "cannot lock " + lockPath + ": " + Errno();
+      ::unlink(temp.c_str());
+      return false;
+    }
+    if (keepBackup) KeepAsBackup(path);
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+      if (error) *error = "rename of " + temp + " failed: " + Errno();
+      ::unlink(temp.c_str());
+      return false;
+    }
+    RemoveLeftovers(path);
+  }  // unlocked here: flushing the folder needs no lock
+  // The rename is durable only once the folder itself is flushed.
   std::string dir = DirectoryOf(path);
   Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dirFd.get() < 0 || ::fsync(dirFd.get()) != 0) {
-    std::string why = Errno();
-    result.warning = "could not flush its directory: " + why;
+    std::string reason = Errno();
+    log::Error("saved " + path + ", but could not flush its folder: " + reason + "; a power loss now may undo it");
   }
-  return result;
+  return true;
 }
 
 std::optional<std::string> SetAside(const std::string& path, std::string* error) {
@@ -104,12 +245,10 @@ std::optional<std::string> SetAside(const std::string& path, std::string* error)
     struct stat st {};
     if (::lstat(aside.c_str(), &st) == 0) continue;
     if (::rename(path.c_str(), aside.c_str()) == 0) return aside;
-    std::string why = Errno();
-    if (error) *error = "cannot move the unreadable file " + path + " to " + aside + ": " + why;
+    if (error) *error = "it cannot be moved to " + aside + ": " + Errno();
     return std::nullopt;
   }
-  if (error) *error = "cannot move the unreadable file " + path + " aside: 1000 earlier ones are in the way; remove old " +
-                      path + ".unreadable-* files";
+  if (error) *error = "it cannot be moved aside: 1000 earlier ones are in the way; remove old " + path + ".unreadable-* files";
   return std::nullopt;
 }
 

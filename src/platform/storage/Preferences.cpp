@@ -8,17 +8,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace bv::storage {
 namespace {
 
 constexpr const char* kFileName = "prefs.json";
 // Preferences are a handful of short strings; a file far larger than that is not ours.
-constexpr std::streamoff kMaxFileSize = 1 << 20;
+constexpr std::size_t kMaxFileSize = 1 << 20;
 
 struct Store {
   std::string path;  // the file the values came from; a new data directory means a new store
@@ -33,21 +30,16 @@ Store& store() {
 
 StaticReset resetStatics([] { store() = Store{}; });
 
-// Reads prefs.json: a JSON object whose values are all strings. False with the reason otherwise.
+// Reads prefs.json: a JSON object whose values are all strings. A missing file is an empty store.
+// False with the reason otherwise.
 bool ReadFile(const std::string& path, std::map<std::string, std::string>& out, std::string* reason) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (errno == ENOENT) return true;
-    *reason = "cannot open it: " + Errno();
+  FileRead file = ReadSmallFile(path, kMaxFileSize);
+  if (file.outcome == ReadOutcome::Missing) return true;
+  if (file.outcome != ReadOutcome::Ok) {
+    *reason = file.reason;
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (text.tellp() > kMaxFileSize) {
-    *reason = "it is too large to be a preferences file";
-    return false;
-  }
-  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+  nlohmann::json doc = nlohmann::json::parse(file.bytes.begin(), file.bytes.end(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     *reason = "it is not a JSON object";
     return false;
@@ -113,13 +105,10 @@ bool Preferences::Save() {
   nlohmann::json doc(s.values);
   std::string text = doc.dump(2) + "\n";
   std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-  ReplaceResult result = ReplaceFile(s.path, bytes);
-  if (!result.ok) {
-    log::Error("Preferences : could not save " + s.path + " (" + result.error + "); the previous file is kept");
-    return false;
-  }
-  if (!result.warning.empty()) log::Error("Preferences : saved " + s.path + ", but " + result.warning);
-  return true;
+  std::string error;
+  if (ReplaceFile(s.path, bytes, false, &error)) return true;
+  log::Error("Preferences : could not save " + s.path + " (" + error + "); the previous file is kept");
+  return false;
 }
 
 }  // namespace bv::storage
