@@ -22,6 +22,13 @@ class AdsScene : public GameSceneFixture {
   bool NetworkCheckOn() const override { return true; }
   void BeforeLoad() override {
     net::SetReachableOverride(true);
+    // A later launch: the thresholds came at an earlier start, so the game is released at
+    // creation, as before any start-up check, and the first run's manual has been seen.
+    SaveData d = SaveSystem::Load();
+    d.eventData = std::vector<std::int32_t>{2, 5, 10};
+    d.isEventOnce = std::vector<bool>{false, false, false};
+    d.firstGameLaunch = false;
+    SaveSystem::Save(d);
     SandboxCmp::Shared().SetMode(consentMode);
     traceSink_ = trace::AddSink([this](const nlohmann::ordered_json& e) { events.push_back(e); });
     errorSink_ = log::AddSink([this](log::Level level, std::string_view text) {

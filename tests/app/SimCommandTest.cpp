@@ -233,7 +233,8 @@ TEST_F(SimCommandTest, ConsentStartsAdsAndTheThirdGameOverShowsAnInterstitialTha
 // The chef is steered off the course; the revive offer's ad is watched to its end and the run
 // goes on, with the granted reward counted in the save record.
 TEST_F(SimCommandTest, AWatchedAdRevivesTheChef) {
-  std::string script = "wait 1.5\npress startButton\npress gameManualCloseButton\nwait 2.2\ntouch down 540 1500\n";
+  // A first run opens with the game manual; closing it takes the two frames the wait gives back.
+  std::string script = "wait 1.5\npress startButton\npress gameManualCloseButton\nwait 2.1667\ntouch down 540 1500\n";
   for (int i = 1; i <= 40; ++i) script += "frames 3\ntouch move " + std::to_string(540 + (i % 2) * 400) + " 1500\n";
   script += "touch up\nwait 8\npress fallingReviveButton\nwait 1\nads watch\nwait 1\n";
   SimRun run = Sim(script);
