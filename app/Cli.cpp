@@ -22,14 +22,14 @@ std::string CheckSeed(const std::string& text) {
   const char* end = text.data() + text.size();
   auto [stop, problem] = std::from_chars(text.data(), end, value);
   if (text.empty() || problem != std::errc() || stop != end)
-    return "--seed needs a whole number from 0 to 18446744073709551615";
+    return "needs a whole number from 0 to 18446744073709551615";
   return {};
 }
 
 // An empty folder name would mean the player's own data folder, which a tool must never touch
 // by mistake.
 std::string CheckDataDir(const std::string& text) {
-  return text.empty() ? "--data-dir needs a folder name; it cannot be empty" : std::string();
+  return text.empty() ? "needs a folder name; it cannot be empty" : std::string();
 }
 
 }  // namespace

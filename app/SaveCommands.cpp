@@ -47,15 +47,21 @@ std::optional<nlohmann::ordered_json> ParseRecordJson(const std::string& text, s
     *error = "standard input holds a NUL byte at byte " + std::to_string(nul) + "; a save record is JSON text";
     return std::nullopt;
   }
-  // The key being read, so that a value the library cannot hold is reported with its field.
+  try {
+    return nlohmann::ordered_json::parse(text);
+  } catch (const nlohmann::json::exception&) {
+    // Read again, noting the keys as they go by, to tell which field the failure is in. Only
+    // bad input pays for this; a good record is read once, without the notes.
+  }
   std::string key;
   auto track = [&key](int depth, nlohmann::ordered_json::parse_event_t event, nlohmann::ordered_json& parsed) {
     if (depth == 1 && event == nlohmann::ordered_json::parse_event_t::key) key = parsed.get<std::string>();
     return true;
   };
   try {
-    return nlohmann::ordered_json::parse(text, track);
-  } catch (const nlohmann::json::out_of_range& e) {
+    nlohmann::ordered_json again = nlohmann::ordered_json::parse(text, track);
+    *error = "standard input could not be read as JSON";  // not expected: the same text failed above
+  } catch (const nlohmann::json::out_of_range&) {
     *error = (key.empty() ? std::string("a number") : log::Quoted(key)) + ": too large to be read as a number";
   } catch (const nlohmann::json::exception& e) {
     *error = "standard input is not JSON";

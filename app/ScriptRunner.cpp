@@ -7,6 +7,7 @@
 #include "platform/engine/HeadlessDriver.h"
 #include "platform/engine/World.h"
 #include "platform/log/Log.h"
+#include "platform/log/Quoted.h"
 #include "platform/net/Reachability.h"
 
 #include <cmath>
@@ -46,12 +47,13 @@ int RunScript(HeadlessDriver& driver, const std::vector<SimCommand>& commands, c
         if (SandboxAdNetwork::Shared().shownAd()) return fail(c, "an ad covers the screen; use ads watch or ads close first");
         if (SandboxCmp::Shared().dialogShown())
           return fail(c, "the consent dialog covers the screen; use consent accept or consent reject first");
-        if (!HeadlessPress(driver, c.name)) return fail(c, "no active element named \"" + c.name + "\" to press");
+        if (!HeadlessPress(driver, c.name))
+          return fail(c, "no active element named " + log::Quoted(c.name) + " to press");
         break;
       case SimCommand::Kind::Screenshot: {
         if (!hooks.screenshot) return fail(c, "screenshot needs the game window (brimvale play)");
         std::string error;
-        if (!hooks.screenshot(c.name, &error)) return fail(c, "screenshot " + c.name + ": " + error);
+        if (!hooks.screenshot(c.name, &error)) return fail(c, "screenshot " + log::Quoted(c.name) + ": " + error);
         break;
       }
       case SimCommand::Kind::Network: net::SetReachableOverride(c.on); break;

@@ -94,17 +94,19 @@ class FieldReader {
   void Elements(std::string_view name, const Json& array, std::vector<T>& out) {
     out.clear();
     out.reserve(array.size());
-    std::string element;
     for (std::size_t i = 0; i < array.size() && ok_; ++i) {
-      element = std::string(name) + "[" + std::to_string(i) + "]";
       T value{};
       bool good = false;
       if constexpr (std::is_same_v<T, bool>) {
-        good = ToBool(element, array[i], value);
+        good = ToBool(name, array[i], value);
       } else {
-        good = ToInt(element, array[i], value);
+        good = ToInt(name, array[i], value);
       }
-      if (good) out.push_back(value);
+      if (good) {
+        out.push_back(value);
+      } else if (error_) {  // the element's index is named only once it fails: arrays can be long
+        error_->replace(0, name.size(), std::string(name) + "[" + std::to_string(i) + "]");
+      }
     }
   }
 

@@ -135,6 +135,7 @@ std::string SaveSystem::GetPath() { return storage::PersistentDataPathAsIs() + "
 
 SaveData SaveSystem::Load() {
   try {
+    storage::PersistentDataPath();  // creates the directory, so that a first launch can write
     return LoadFrom(storage::FollowLinks(GetPath()));
   } catch (const std::exception& e) {
     log::Error(std::string("SaveSystem : load failed: ") + e.what() + "; using a new record");

@@ -1,6 +1,7 @@
 #include "SaveTestSupport.h"
 #include "persist/NrbfCodec.h"
 #include "persist/SaveDataJson.h"
+#include "persist/SaveSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -122,11 +123,11 @@ TEST_F(SaveCommandsTest, FailuresEndWithTheirReasonAndAFailingStatus) {
       {"dump to a full device", [&] { return RunWith("--data-dir '" + dir_ + "' save dump", "", "/dev/full"); }, 1,
        "cannot write standard output"},
       {"an empty data folder", [&] { return RunWith("--data-dir '' save write", kEventsJson); }, 2,
-       "--data-dir needs a folder name"},
+       "--data-dir: needs a folder name"},
       {"an unknown save subcommand", [&] { return Run("save bogus"); }, 2, "no subcommand \"bogus\""},
-      {"a negative seed", [&] { return Run("--seed -1 save dump"); }, 2, "--seed needs a whole number"},
+      {"a negative seed", [&] { return Run("--seed -1 save dump"); }, 2, "--seed: needs a whole number"},
       {"a seed beyond 64 bits", [&] { return Run("--seed 18446744073709551616 save dump"); }, 2,
-       "--seed needs a whole number"},
+       "--seed: needs a whole number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,16 +158,15 @@ TEST_F(SaveCommandsTest, BadInputIsRefusedAndTheFileUntouched) {
     return s;
   };
   const std::string hugeKey = "\"" + std::string(100000, 'k') + "\\n\\u001b[2J\": 1, ";
-  SaveData tooLarge;
-  tooLarge.eventData = std::vector<std::int32_t>(300000, 1);
-  tooLarge.isEventOnce = std::vector<bool>(300000, false);
+  SaveData tooLarge;  // just past the size a save file may have
+  tooLarge.eventData = std::vector<std::int32_t>(SaveSystem::kMaxFileBytes / 4 + 1, 1);
   const std::vector<Case> cases = {
       {"not JSON", "{\"keys\": ", "not JSON"},
       {"a number too large for a double", with("\"totalCheese\": 0", "\"totalCheese\": 1e400"), "\"totalCheese\""},
       {"a thousand-digit number", with("\"keys\": 0", "\"keys\": " + std::string(1000, '9')), "\"keys\""},
       {"a NUL byte and more after the record", events + std::string("\0junk", 5), "NUL byte"},
       {"a huge unknown key with control bytes", "{" + hugeKey + events.substr(1), "unknown field"},
-      {"a huge string value", with("\"keys\": 0", "\"keys\": \"" + std::string(1000000, 'x') + "\""), "keys"},
+      {"a huge string value", with("\"keys\": 0", "\"keys\": \"" + std::string(100000, 'x') + "\""), "keys"},
       {"a record too large for a save file", SaveDataToJson(tooLarge).dump(), "more than the"},
       {"two missing fields", with("\"keys\": 0,", "").replace(events.find("\"rvWatched\""), 15, ""),
        "rvWatched, keys: missing"},

@@ -40,7 +40,8 @@ TEST(SaveDataJson, RoundTripsRecords) {
   flagsOnly.isEventOnce = std::vector<bool>{true};
   SaveData oneFlagShort = testing::EventsRecord();
   oneFlagShort.isEventOnce->pop_back();
-  for (const SaveData& record : {SaveData{}, testing::EventsRecord(), extremes, empties, nulls, flagsOnly, oneFlagShort}) {
+  for (const SaveData& record :
+       {SaveData{}, testing::EventsRecord(), extremes, empties, nulls, flagsOnly, oneFlagShort}) {
     std::string error;
     std::optional<SaveData> back = SaveDataFromJson(Json::parse(SaveDataToJson(record).dump()), &error);
     ASSERT_TRUE(back) << error;

@@ -54,6 +54,13 @@ TEST_F(SaveSystemTest, FirstLaunchWritesTheDefaultRecord) {
   EXPECT_TRUE(errors_.empty());
 }
 
+TEST_F(SaveSystemTest, AFirstLaunchCreatesTheDataDirectory) {
+  storage::SetPersistentDataPath(PathOf("new/data"));
+  EXPECT_EQ(SaveSystem::Load(), SaveData{});
+  EXPECT_EQ(ReadBytes(PathOf("new/data/bvl.svd")), VectorFile("default-record.svd"));
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
 TEST_F(SaveSystemTest, ArraysKeepNullnessLengthAndContents) {
   SaveData empty;
   empty.eventData.emplace();

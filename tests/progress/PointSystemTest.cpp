@@ -1,6 +1,7 @@
 #include "progress/ProgressScene.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace bv::testing {
 namespace {
@@ -137,6 +138,47 @@ TEST_F(PointSystemTest, CompletedLevelIsSavedAtOnceAndShownASecondLater) {
   EXPECT_EQ(levelCompleteLevel->text(), "4");
   EXPECT_EQ(LevelUpsPlayed(), 1);
   EXPECT_EQ(SaveSystem::Load().currentLevel, 4);  // advanced once only
+}
+
+// The record's counters have no limit; at the end of 32 bits they wrap, as its peers compute.
+TEST_F(PointSystemTest, CountersWrapAtThirtyTwoBits) {
+  SaveData record;
+  record.currentLevel = INT32_MAX;
+  record.totalCheese = INT32_MAX - 5;
+  record.keys = INT32_MAX;
+  Start(record);
+  for (int i = 0; i < 7; ++i) points->CheeseCaught();
+
+  points->LevelComplete();
+  points->GameOverPointsCalculations();
+  SaveData saved = SaveSystem::Load();
+  EXPECT_EQ(saved.currentLevel, INT32_MIN);
+  EXPECT_EQ(saved.totalCheese, INT32_MIN + 1);
+  points->AddKeyWithCheese();  // INT32_MIN + 1 is under the price: nothing bought
+  SaveSystem::Save([] {
+    SaveData rich;
+    rich.totalCheese = INT32_MAX;
+    rich.keys = INT32_MAX;
+    return rich;
+  }());
+  points->AddKeyWithCheese();
+  EXPECT_EQ(SaveSystem::Load().keys, INT32_MIN);
+
+  points->duringCheese = INT32_MAX;
+  points->PointSystemTriplePoints();
+  EXPECT_EQ(points->duringCheese, -2);  // 2 x (2^31 - 1) wraps
+}
+
+// A chef whose position went bad (NaN after a physics blow-up) shows a distance, never UB.
+TEST_F(PointSystemTest, ABadChefPositionShowsAPlainDistance) {
+  Start(SaveData{});
+  points->FetchDuringHeightOnLevelStart(40);
+  const std::pair<float, const char*> cases[] = {{std::nanf(""), "20"}, {INFINITY, "0"}, {3e9f, "0"}};
+  for (auto [bad, shown] : cases) {
+    chef->SetPosition({0, bad, 0});
+    driver().Advance(1);
+    EXPECT_EQ(runDistance->text(), shown) << bad;
+  }
 }
 
 TEST_F(PointSystemTest, CheeseRewardAddsTwoHundredAndRefreshesTheShop) {

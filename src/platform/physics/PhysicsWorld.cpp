@@ -7,7 +7,9 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace bv {
 
@@ -22,17 +24,43 @@ int Depth(const SceneObject& o) {
   return d;
 }
 
+// The bodies or colliders of the world, in the order they were added. Removing one leaves a
+// hole, filled in when holes are half the list, so that tearing down a long course of them costs
+// time in proportion to its length, not to its square.
 template <class T>
-void Erase(std::vector<T*>& list, T* item) {
-  list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
+struct Roster {
+  std::vector<T*> items;  // null where one was removed
+  std::unordered_map<const T*, std::size_t> slots;
+  std::size_t holes = 0;
+
+  void Add(T* item) {
+    slots[item] = items.size();
+    items.push_back(item);
+  }
+  void Remove(const T* item) {
+    auto it = slots.find(item);
+    if (it == slots.end()) return;
+    items[it->second] = nullptr;
+    slots.erase(it);
+    if (++holes > items.size() / 2) {
+      std::erase(items, nullptr);
+      for (std::size_t i = 0; i < items.size(); ++i) slots[items[i]] = i;
+      holes = 0;
+    }
+  }
+  template <class F>
+  void ForEach(F&& f) const {
+    for (T* item : items)
+      if (item) f(item);
+  }
+};
 
 }  // namespace
 
 struct PhysicsWorld::Impl : b2ContactListener {
   b2World world{b2Vec2(0.f, -9.81f)};
-  std::vector<Body2D*> bodies;
-  std::vector<Collider*> colliders;
+  Roster<Body2D> bodies;
+  Roster<Collider> colliders;
   std::vector<Body2D*> writeOrder;  // scratch, kept to avoid a per-step allocation
   std::vector<TriggerContact> begins;
 
@@ -57,20 +85,21 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
 PhysicsWorld::~PhysicsWorld() {
   // Components may outlive this world (it can go before the scene's objects are freed): they
   // must not touch Box2D objects that b2World's destructor is about to free.
-  for (auto* b : impl_->bodies) b->Forget();
-  for (auto* c : impl_->colliders) c->Forget();
+  impl_->bodies.ForEach([](Body2D* b) { b->Forget(); });
+  impl_->colliders.ForEach([](Collider* c) { c->Forget(); });
   impl_->world.SetContactListener(nullptr);
 }
 
 void PhysicsWorld::Step(float dt) {
   Impl& m = *impl_;
-  for (auto* c : m.colliders) c->BeforeStep();
-  for (auto* b : m.bodies) b->BeforeStep();
+  m.colliders.ForEach([](Collider* c) { c->BeforeStep(); });
+  m.bodies.ForEach([](Body2D* b) { b->BeforeStep(); });
 
   m.world.Step(dt, kVelocityIterations, kPositionIterations);
 
   // Parents first: writing a parent's pose moves its children, whose own bodies then correct them.
-  m.writeOrder = m.bodies;
+  m.writeOrder.clear();
+  m.bodies.ForEach([&m](Body2D* b) { m.writeOrder.push_back(b); });
   std::stable_sort(m.writeOrder.begin(), m.writeOrder.end(),
                    [](Body2D* a, Body2D* b) { return Depth(a->object()) < Depth(b->object()); });
   for (auto* b : m.writeOrder) b->AfterStep();
@@ -90,9 +119,9 @@ PhysicsWorld::Pose PhysicsWorld::PoseOf(const SceneObject& object) {
   return {object.position().xy(), object.eulerAngles().z * kDegToRad};
 }
 
-void PhysicsWorld::Add(Body2D& body) { impl_->bodies.push_back(&body); }
-void PhysicsWorld::Remove(Body2D& body) { Erase(impl_->bodies, &body); }
-void PhysicsWorld::Add(Collider& collider) { impl_->colliders.push_back(&collider); }
-void PhysicsWorld::Remove(Collider& collider) { Erase(impl_->colliders, &collider); }
+void PhysicsWorld::Add(Body2D& body) { impl_->bodies.Add(&body); }
+void PhysicsWorld::Remove(Body2D& body) { impl_->bodies.Remove(&body); }
+void PhysicsWorld::Add(Collider& collider) { impl_->colliders.Add(&collider); }
+void PhysicsWorld::Remove(Collider& collider) { impl_->colliders.Remove(&collider); }
 
 }  // namespace bv
