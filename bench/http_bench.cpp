@@ -1,11 +1,14 @@
 // What the polled HTTP client adds to a frame: the same game frame with no request and with three
 // requests in flight (to a local server that takes the connections and never answers, so they
-// stay in flight), and the poll alone. The client must add no more than a few microseconds.
+// stay in flight), and the poll alone. The client must add no more than a few microseconds. And
+// a frame of the game held by the start-up check while the main document is missing.
 #include "persist/NetworkCheck.h"
+#include "persist/RemoteDocument.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/log/Log.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/Reachability.h"
 #include "platform/storage/DataDir.h"
 #include "scene/GameScene.h"
 
@@ -74,6 +77,31 @@ void BM_GameFrame(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_GameFrame)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// A frame of the game held online with the main document missing: the start-up check reads the
+// save file and writes a log line (into a log file, as the desktop game does) every frame.
+void BM_HeldOnlineFrame(benchmark::State& state) {
+  bv::log::SetStderrEnabled(false);
+  std::string dir = (std::filesystem::temp_directory_path() / "brimvale-held-bench-XXXXXX").string();
+  if (!::mkdtemp(dir.data())) std::abort();
+  bv::storage::SetPersistentDataPath(dir);
+  bv::SetRemoteHost("file://" + dir + "/no-documents-here");
+  bv::net::SetReachableOverride(true);
+  bv::log::SetLogFile(dir + "/brimvale.log");
+  {
+    bv::World world;
+    world.SetSceneRecipe(bv::BuildGameScene);
+    world.LoadSceneNow();
+    for (int i = 0; i < 5; ++i) world.Frame(1.f / 60);
+    for (auto _ : state) world.Frame(1.f / 60);
+    state.counters["released"] = world.FindByName("GameManager", true)->activeSelf();
+  }
+  bv::log::SetLogFile("");
+  bv::SetRemoteHost("");
+  bv::net::SetReachableOverride(std::nullopt);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_HeldOnlineFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_Poll(benchmark::State& state) {
   SilentServer server;
