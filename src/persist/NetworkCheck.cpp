@@ -18,8 +18,7 @@ bool NetworkCheck::showGameManualOnStartup = false;
 
 static StaticReset resetStatics([] { NetworkCheck::showGameManualOnStartup = false; });
 
-NetworkCheck::NetworkCheck(bool activateNetworkChecker)
-    : Behaviour(kFrame), ActivateNetworkChecker(activateNetworkChecker) {}
+NetworkCheck::NetworkCheck() : Behaviour(kFrame) {}
 
 void NetworkCheck::OnCreate() {
   checkStartupTimer = checkStartupInterval;

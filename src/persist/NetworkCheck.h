@@ -16,7 +16,7 @@ class SceneObject;
 // and does nothing else.
 class NetworkCheck : public Behaviour {
  public:
-  explicit NetworkCheck(bool activateNetworkChecker = true);
+  NetworkCheck();
 
   // Set on a first launch; the play flow shows the game manual once at the next run start.
   static bool showGameManualOnStartup;
@@ -50,7 +50,7 @@ class NetworkCheck : public Behaviour {
  private:
   void CheckNetworkStatus();
 
-  bool ActivateNetworkChecker;
+  bool ActivateNetworkChecker = true;
 };
 
 }  // namespace bv

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
 namespace bv::net {
 namespace {
 
@@ -42,8 +44,8 @@ class HttpClientTest : public ::testing::Test {
     server.server.Get(R"(/hop/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
       res.set_redirect("/hop/" + std::to_string(std::stoi(req.matches[1]) + 1));
     });
-    server.server.Get("/tofile", [](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect("file:///etc/hostname");
+    server.server.Get("/tofile", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("file://" + secretFile.string());
     });
     server.server.Get("/silent", [this](const httplib::Request&, httplib::Response& res) {
       server.Stall(30);
@@ -58,7 +60,15 @@ class HttpClientTest : public ::testing::Test {
     });
   }
 
+  void TearDown() override { std::filesystem::remove(secretFile); }
+
   testing::LoopbackServer server;
+  // A local file a server must never reach through a redirect.
+  std::filesystem::path secretFile = [] {
+    auto path = std::filesystem::temp_directory_path() / ("brimvale-http-secret-" + std::to_string(::getpid()));
+    std::ofstream(path) << "SECRET";
+    return path;
+  }();
 };
 
 TEST_F(HttpClientTest, ADocumentArrivesWithItsHeaderSentAndOnlyThroughPolling) {
@@ -109,6 +119,7 @@ TEST_F(HttpClientTest, EveryFailureEndsDoneAndFailedWithAReason) {
       EXPECT_EQ(r->body(), c.body) << "an error response keeps its body";
     }
     EXPECT_LE(r->body().size(), 256u * 1024u) << c.url;
+    EXPECT_EQ(r->body().find("SECRET"), std::string::npos) << c.url;
   }
   EXPECT_EQ(InFlight(), 0);
 }
