@@ -14,14 +14,27 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 namespace bv::bench {
 
+// A data directory of this process's own, so that two benchmarks can run at once; removed at exit.
+struct BenchDataDir {
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("brimvale-bench-" + std::to_string(::getpid()));
+  ~BenchDataDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
 // Points the data directory at a fresh one whose save file holds `level`.
 inline void UseLevel(int level) {
-  static const std::string dir = (std::filesystem::temp_directory_path() / "brimvale-bench").string();
-  std::filesystem::remove_all(dir);
-  storage::SetPersistentDataPath(dir);
+  static const BenchDataDir dir;
+  std::filesystem::remove_all(dir.path);
+  storage::SetPersistentDataPath(dir.path.string());
   SaveData record;
   record.currentLevel = level;
   record.firstGameLaunch = false;
@@ -34,13 +47,14 @@ struct ClimbingRun {
   std::unique_ptr<app::Autopilot> pilot;
 
   // Builds the scene from a fresh process state, presses start and plays `warmUpFrames` frames:
-  // the countdown and the first bounces.
+  // the countdown and the first bounces. The generator is seeded before the course is built, so
+  // every run of a level climbs the same course.
   ClimbingRun(int level, float frameSeconds, int warmUpFrames) {
     StaticReset::RunAll();
     UseLevel(level);
+    driver = std::make_unique<HeadlessDriver>(*world, HeadlessDriver::Options{.frameSeconds = frameSeconds, .seed = 11});
     world->SetSceneRecipe(BuildGameScene);
     world->LoadSceneNow();
-    driver = std::make_unique<HeadlessDriver>(*world, HeadlessDriver::Options{.frameSeconds = frameSeconds, .seed = 11});
     pilot = std::make_unique<app::Autopilot>(*driver);
     driver->Advance(2);
     app::HeadlessPress(*driver, "startButton");

@@ -1,12 +1,16 @@
 // The cost of the course: building the scene with its whole course at levels 1, 50 and 200,
-// and one frame of a run (logic and physics, headless) at the same levels, with the bare Box2D
-// step of the very same bodies measured beside it. A frame with the moving decks held still shows
+// and one frame of a run (logic and physics, headless) at the same levels, with two bare Box2D
+// steps of the very same bodies measured beside it: all at rest, and with the moving platforms'
+// bodies moved by Box2D. A frame with the moving decks held still shows
 // how much of a frame they take.
 #include "ClimbingRun.h"
 
 #include "platform/engine/StaticReset.h"
 #include "platform/engine/World.h"
 #include "platform/log/Log.h"
+#include "level/PlatformMoveEngine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "progress/PowerupManager.h"
 #include "scene/GameScene.h"
@@ -84,6 +88,31 @@ void BM_BarePhysicsStep(benchmark::State& state) {
   state.counters["awake"] = awake;
 }
 
+// The floor for a course whose decks move: the bare Box2D step again, with every body of a moving
+// platform (deck, hazards riding it) moved by Box2D itself at its deck's speed instead of by code.
+void BM_BoxMovedStep(benchmark::State& state) {
+  QuietLog();
+  ClimbingRun run = NewRun(static_cast<int>(state.range(0)));
+  b2World& box2d = run.world->physics().box2d();
+  int moving = 0;
+  for (b2Body* b = box2d.GetBodyList(); b; b = b->GetNext()) {
+    b2Fixture* f = b->GetFixtureList();
+    if (!f || b->GetType() == b2_staticBody) continue;
+    const auto* collider = reinterpret_cast<const Collider*>(f->GetUserData().pointer);
+    for (const SceneObject* o = &collider->object(); o; o = o->parent()) {
+      const auto* engine = o->GetComponent<PlatformMoveEngine>();
+      if (!engine) continue;
+      b->SetLinearVelocity(b2Vec2(engine->movingRight ? engine->moveSpeed : -engine->moveSpeed, 0));
+      b->SetAwake(true);
+      ++moving;
+      break;
+    }
+  }
+  for (auto _ : state) box2d.Step(kFrame, 8, 3);
+  state.counters["bodies"] = box2d.GetBodyCount();
+  state.counters["moving"] = moving;
+}
+
 // The same frame with every moving deck held still (as the Wrench holds them): what the moving
 // decks, and the hazards and colliders riding on them, cost.
 void BM_RunFrameDecksHeld(benchmark::State& state) {
@@ -104,6 +133,7 @@ BENCHMARK(BM_SceneBuild)->Arg(1)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_RunFrame)->Arg(1)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunFrameDecksHeld)->Arg(1)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BarePhysicsStep)->Arg(1)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoxMovedStep)->Arg(1)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -36,7 +36,7 @@ void CheeseSpawner::SpawnCheese() {
     minimalCheeseSpawnY = y;
     if (levelHeight - y < kTopClearance) break;
     const float x = Random::Range(-cheeseSpawnRange, cheeseSpawnRange);
-    world().Place(cheese, {x, static_cast<float>(y) + kAbovePlatform, 0});
+    world().KeepToWindow(world().Place(cheese, {x, static_cast<float>(y) + kAbovePlatform, 0}));
   }
 }
 

@@ -140,7 +140,8 @@ void LevelSpawner::PlacePlatform(int family, int variant, float x) {
     log::Error("LevelSpawner: platform family " + std::to_string(family) + outcome +
                "; give each family four templates");
   }
-  if (!missing) world().Place(*chosen, {x, static_cast<float>(PlatformYPos), 0});
+  // Stepped only near the view: a long course costs a frame no more than a short one.
+  if (!missing) world().KeepToWindow(world().Place(*chosen, {x, static_cast<float>(PlatformYPos), 0}));
 }
 
 }  // namespace bv

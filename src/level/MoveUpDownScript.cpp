@@ -10,6 +10,11 @@ namespace bv {
 void MoveUpDownScript::OnFirstFrame() { startPosition = object().position().xy(); }
 
 void MoveUpDownScript::OnFrame() {
+  if (object().outsideWindow()) {
+    // Nobody sees it there: keep the clock, and the first frame back in the window places it.
+    elapsedTime += world().time().deltaTime;
+    return;
+  }
   // Ping-pong over the full travel L: up for L / moveSpeed seconds, down for as long. Without a
   // travel there is no ping-pong (its period would be zero), so the object holds its start height.
   const float travel = 2 * moveDistance;

@@ -8,7 +8,9 @@ namespace bv {
 class SceneObject;
 
 // Slides a moving platform's deck (and `lines` with it) between minX and maxX and turns its two
-// gears, every physics step, except while the Wrench holds every moving platform still.
+// gears, every physics step, except while the Wrench holds every moving platform still. Outside
+// the world's stepped window it only counts the steps it would have moved, and on coming back
+// it is placed, facing the way, that those steps would have left it.
 class PlatformMoveEngine : public Behaviour {
  public:
   PlatformMoveEngine() : Behaviour(kPhysicsStep) {}
@@ -28,6 +30,10 @@ class PlatformMoveEngine : public Behaviour {
 
  private:
   void TurnGears(bool clockwise, float dt);
+  // Moves deck, rail and gears to where `steps` per-step moves would have taken them.
+  void CatchUp(long steps, float dt);
+
+  long stepsAway_ = 0;  // steps the deck would have moved while outside the window
 };
 
 }  // namespace bv

@@ -3,7 +3,9 @@
 #include "LevelTestSupport.h"
 #include "progress/PowerupManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace bv::testing {
 namespace {
@@ -125,6 +127,68 @@ TEST_F(PlatformMoveEngineTest, ADeckBeyondATurningPointHeadsBackFromItsFirstStep
     const float afterFirst = deck->position().x;
     driver().Advance(20);
     EXPECT_LT(std::fabs(deck->position().x), std::fabs(afterFirst));
+  }
+}
+
+// Two like platforms, one kept to the window far above it: the far one only counts its steps
+// (none while the Wrench holds), and once the window takes it in it stands, faces and has turned
+// its gears as the one moved step by step. (Both stand on x0 + k * step to rounding; a turning
+// point lying exactly on that lattice may be met a step apart, so the cases keep clear of one.)
+TEST_F(PlatformMoveEngineTest, ADeckOutsideTheWindowComesBackWhereItsStepsWouldHaveTakenIt) {
+  struct Case {
+    float speed;
+    float startX;
+    bool startRight;
+    int stepsAway;
+  };
+  for (const Case c : {Case{1.5f, 0, true, 3000}, Case{0.61f, 0.7f, false, 4321}, Case{2, -1.2f, true, 7777},
+                       Case{1.37f, 2, true, 5000}, Case{0.83f, -2, false, 1}}) {
+    SCOPED_TRACE(c.stepsAway);
+    struct Platform {
+      SceneObject* deck;
+      SceneObject* lines;
+      SceneObject* gear;
+      PlatformMoveEngine* engine;
+    };
+    std::vector<Platform> platforms;
+    Start(
+        [&](World& w) {
+          for (float height : {5.f, 500.f}) {
+            SceneObject& root = w.CreateObject("MovingPlatform");
+            root.SetPosition({0, height, 0});
+            Platform p{&w.CreateObject("Deck", &root), &w.CreateObject("Lines", &root),
+                       &w.CreateObject("LeftGear", &root), &root.AddComponent<PlatformMoveEngine>()};
+            p.deck->SetPosition({c.startX, height, 0});
+            p.engine->platform = p.deck;
+            p.engine->lines = p.lines;
+            p.engine->leftGear = p.gear;
+            platforms.push_back(p);
+          }
+        },
+        0.02f);
+    FirstFrames();
+    for (Platform& p : platforms) {
+      p.engine->moveSpeed = c.speed;
+      p.engine->movingRight = c.startRight;
+    }
+    world().KeepToWindow(*platforms[1].deck->parent());
+    world().SetWindow(0, 10);
+    for (int done = 0; done < c.stepsAway;) {
+      const int run = std::min(c.stepsAway - done, 700);
+      driver().Advance(run);
+      done += run;
+      PowerupManager::wrenchActive = true;
+      driver().Advance(37);
+      PowerupManager::wrenchActive = false;
+    }
+    world().SetWindow(0, 1000);
+    driver().Advance(3);
+    const Platform &stepped = platforms[0], &lazy = platforms[1];
+    EXPECT_NEAR(lazy.deck->position().x, stepped.deck->position().x, 1e-4);
+    EXPECT_NEAR(lazy.lines->position().x, stepped.lines->position().x, 1e-4);
+    EXPECT_EQ(lazy.engine->movingRight, stepped.engine->movingRight);
+    const float turnApart = std::fabs(Turn(lazy.gear) - Turn(stepped.gear));
+    EXPECT_LT(std::min(turnApart, 360 - turnApart), 0.05f);
   }
 }
 

@@ -23,6 +23,8 @@ class Component : public Watchable {
   virtual void OnActivation(bool /*active*/) {}
   // The object is being freed (end of frame or scene unload).
   virtual void OnFreed() {}
+  // The object's root left (true) or entered (false) the world's stepped window (World.h).
+  virtual void OnOutsideWindow(bool /*outside*/) {}
 
  private:
   friend class SceneObject;

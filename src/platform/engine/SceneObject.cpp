@@ -29,6 +29,17 @@ void SceneObject::SetActive(bool active) {
   if (was != now) PropagateActivation(was, now);
 }
 
+bool SceneObject::outsideWindow() const {
+  const SceneObject* root = this;
+  while (root->parent_) root = root->parent_;
+  return root->outsideWindow_;
+}
+
+void SceneObject::PropagateOutsideWindow(bool outside) {
+  for (auto& c : components_) c->OnOutsideWindow(outside);
+  for (auto* child : children_) child->PropagateOutsideWindow(outside);
+}
+
 void SceneObject::PropagateActivation(bool /*wasActive*/, bool nowActive) {
   // Only descendants whose own flag is on change state along with this one.
   for (auto& c : components_) c->OnActivation(nowActive);
@@ -40,7 +51,14 @@ Quat SceneObject::parentRotation() const { return parent_ ? parent_->rotation() 
 Vec3 SceneObject::parentScale() const { return parent_ ? parent_->lossyScale() : Vec3{1, 1, 1}; }
 
 void SceneObject::UpdateWorldPose() const {
-  if (!worldPoseStale_) return;
+  if (!worldPositionStale_) return;
+  if (!worldPoseStale_) {
+    // Only moved: rotation and scale, this object's and its parent's, still hold.
+    worldPosition_ = parent_ ? parent_->position() + parent_->rotation().Rotate(Vec3::Scale(parent_->lossyScale(), localPosition_))
+                             : localPosition_;
+    worldPositionStale_ = false;
+    return;
+  }
   if (parent_) {
     const Quat parentRotation = parent_->rotation();
     const Vec3 parentScale = parent_->lossyScale();
@@ -52,7 +70,17 @@ void SceneObject::UpdateWorldPose() const {
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
   }
-  worldPoseStale_ = false;
+  worldPoseStale_ = worldPositionStale_ = false;
+  worldEulerStale_ = true;
+}
+
+Vec3 SceneObject::eulerAngles() const {
+  UpdateWorldPose();
+  if (worldEulerStale_) {
+    worldEuler_ = worldRotation_.ToEuler();
+    worldEulerStale_ = false;
+  }
+  return worldEuler_;
 }
 
 Vec3 SceneObject::position() const {
@@ -73,7 +101,7 @@ void SceneObject::SetPosition(Vec3 world) {
 
 void SceneObject::SetLocalPosition(Vec3 local) {
   localPosition_ = local;
-  Touch();
+  Touch(true);
 }
 
 Quat SceneObject::rotation() const {
@@ -110,12 +138,13 @@ void SceneObject::Rotate(Vec3 degrees, Space space) {
   Touch();
 }
 
-void SceneObject::Touch() {
+void SceneObject::Touch(bool positionOnly) {
   // One counter for all objects, so a version never repeats, not even across a change of parent.
   static unsigned long lastVersion = 0;
   version_ = ++lastVersion;
-  worldPoseStale_ = true;
-  for (SceneObject* child : children_) child->Touch();
+  worldPositionStale_ = true;
+  if (!positionOnly) worldPoseStale_ = true;
+  for (SceneObject* child : children_) child->Touch(positionOnly);
 }
 
 unsigned long SceneObject::transformVersion() const { return version_; }
@@ -124,6 +153,7 @@ void SceneObject::SetParent(SceneObject* parent) {
   if (parent == parent_) return;
   assert(parent != this);
   bool was = activeInHierarchy();
+  const bool wasOutside = outsideWindow();
   Vec3 pos = position();
   Quat rot = rotation();
   Vec3 scale = lossyScale();
@@ -132,6 +162,7 @@ void SceneObject::SetParent(SceneObject* parent) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   parent_ = parent;
+  ++hierarchyVersion_;
   if (parent_) parent_->children_.push_back(this);
   // Keep the world pose: position, rotation and (as far as axes allow) scale.
   Vec3 ps = parentScale();
@@ -141,6 +172,8 @@ void SceneObject::SetParent(SceneObject* parent) {
   SetPosition(pos);
   bool now = activeInHierarchy();
   if (was != now && active_) PropagateActivation(was, now);
+  // Joining a course piece outside the window (a hazard put on its deck) sleeps along with it.
+  if (outsideWindow() != wasOutside) PropagateOutsideWindow(!wasOutside);
 }
 
 SceneObject* SceneObject::FindChild(const std::string& name) const {

@@ -33,6 +33,8 @@ class SceneObject : public Watchable {
   bool activeSelf() const { return active_; }
   bool activeInHierarchy() const;
   void SetActive(bool active);
+  // Whether this object's root is kept to the world's stepped window and lies outside it.
+  bool outsideWindow() const;
 
   // Transform. Positions and rotations are in world space unless named local.
   Vec3 position() const;
@@ -41,7 +43,7 @@ class SceneObject : public Watchable {
   void SetLocalPosition(Vec3 local);
   Quat rotation() const;
   void SetRotation(Quat world);
-  Vec3 eulerAngles() const { return rotation().ToEuler(); }
+  Vec3 eulerAngles() const;
   void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::FromEuler(degrees)); }
   Vec3 localScale() const { return localScale_; }
   void SetLocalScale(Vec3 scale);
@@ -58,6 +60,8 @@ class SceneObject : public Watchable {
   SceneObject* parent() const { return parent_; }
   const std::vector<SceneObject*>& children() const { return children_; }
   void SetParent(SceneObject* parent);
+  // Counts every change of parent of any object, so that orderings by depth know when to redo.
+  static unsigned long hierarchyVersion() { return hierarchyVersion_; }
   SceneObject* FindChild(const std::string& name) const;
 
   // Components.
@@ -94,11 +98,15 @@ class SceneObject : public Watchable {
   friend class World;
   void Attach(std::unique_ptr<Component> component);
   void PropagateActivation(bool wasActive, bool nowActive);
-  // Marks this object's and its descendants' world pose stale.
-  void Touch();
+  void PropagateOutsideWindow(bool outside);
+  // Marks this object's and its descendants' world pose stale; after a move that changed no
+  // rotation or scale, only their positions.
+  void Touch(bool positionOnly = false);
   void UpdateWorldPose() const;
   Quat parentRotation() const;
   Vec3 parentScale() const;
+
+  static inline unsigned long hierarchyVersion_ = 0;
 
   World* world_;
   std::string name_;
@@ -106,6 +114,8 @@ class SceneObject : public Watchable {
   bool active_ = true;
   bool destroyPending_ = false;
   bool surviveLoads_ = false;
+  bool keptToWindow_ = false;  // a root filed in the world's window index
+  bool outsideWindow_ = false;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_{1, 1, 1};
@@ -114,7 +124,10 @@ class SceneObject : public Watchable {
   mutable Vec3 worldPosition_;
   mutable Quat worldRotation_;
   mutable Vec3 worldScale_{1, 1, 1};
+  mutable Vec3 worldEuler_;
   mutable bool worldPoseStale_ = true;
+  mutable bool worldPositionStale_ = true;
+  mutable bool worldEulerStale_ = true;
   unsigned long version_ = 0;  // changes with every change of the world pose
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;

@@ -62,6 +62,8 @@ void World::LoadSceneNow() {
     }
   }
   FreePending();
+  windowBottom_ = -std::numeric_limits<float>::infinity();
+  windowTop_ = std::numeric_limits<float>::infinity();
 
   if (recipe_) {
     BeginBuild();
@@ -69,6 +71,49 @@ void World::LoadSceneNow() {
     EndBuild();
   }
   for (auto* obs : observers_) obs->OnSceneLoaded();
+}
+
+void World::KeepToWindow(SceneObject& root) {
+  if (root.keptToWindow_ || root.parent_) return;
+  const float y = root.position().y;
+  root.keptToWindow_ = true;
+  auto at = std::upper_bound(windowed_.begin(), windowed_.end(), y,
+                             [](float v, const std::pair<float, SceneObject*>& e) { return v < e.first; });
+  windowed_.insert(at, {y, &root});
+  const bool outside = y < windowBottom_ || y > windowTop_;
+  if (outside) {
+    root.outsideWindow_ = true;
+    root.PropagateOutsideWindow(true);
+  }
+}
+
+void World::SetWindow(float bottom, float top) {
+  // Only roots inside the old or the new window can change: visit the span that covers both.
+  auto lower = [&](float y) {
+    return std::lower_bound(windowed_.begin(), windowed_.end(), y,
+                            [](const std::pair<float, SceneObject*>& e, float v) { return e.first < v; });
+  };
+  auto upper = [&](float y) {
+    return std::upper_bound(windowed_.begin(), windowed_.end(), y,
+                            [](float v, const std::pair<float, SceneObject*>& e) { return v < e.first; });
+  };
+  auto first = lower(std::min(bottom, windowBottom_));
+  auto last = upper(std::max(top, windowTop_));
+  windowBottom_ = bottom;
+  windowTop_ = top;
+  for (auto it = first; it != last; ++it) {
+    SceneObject& root = *it->second;
+    const bool outside = it->first < bottom || it->first > top;
+    if (outside == root.outsideWindow_ || root.parent_) continue;
+    root.outsideWindow_ = outside;
+    root.PropagateOutsideWindow(outside);
+  }
+}
+
+void World::ForgetWindowed(const std::unordered_set<const SceneObject*>& doomed) {
+  windowed_.erase(std::remove_if(windowed_.begin(), windowed_.end(),
+                                 [&](const std::pair<float, SceneObject*>& e) { return doomed.count(e.second) > 0; }),
+                  windowed_.end());
 }
 
 SceneObject* World::FindWithTag(const std::string& tag) const {
@@ -284,7 +329,9 @@ void World::FreePending() {
     }
   }
   std::unordered_set<const Behaviour*> freed;
+  bool windowedDoomed = false;
   for (SceneObject* o : order) {
+    windowedDoomed |= o->keptToWindow_;
     for (auto& c : o->components_)
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) freed.insert(b);
     if (o->parent_ && !doomed.count(o->parent_)) {
@@ -292,12 +339,18 @@ void World::FreePending() {
       siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
     }
   }
+  // Only what is pending destruction can be doomed: the flag spares a lookup per live object.
   auto drop = [&](std::vector<Behaviour*>& list) {
-    list.erase(std::remove_if(list.begin(), list.end(), [&](Behaviour* b) { return freed.count(b) > 0; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](Behaviour* b) { return b->object().destroyPending_ && freed.count(b) > 0; }),
+               list.end());
   };
   drop(frameList_), drop(afterFrameList_), drop(physicsList_), drop(startQueue_), drop(createQueue_);
+  if (windowedDoomed) ForgetWindowed(doomed);
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                [&](const std::unique_ptr<SceneObject>& o) { return doomed.count(o.get()) > 0; }),
+                                [&](const std::unique_ptr<SceneObject>& o) {
+                                  return o->destroyPending_ && doomed.count(o.get()) > 0;
+                                }),
                  objects_.end());
   Compact();
 }

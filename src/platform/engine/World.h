@@ -9,7 +9,10 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <limits>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace bv {
@@ -72,6 +75,17 @@ class World {
   T* FindComponent(bool includeInactive = false) const;
   const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
 
+  // --- The stepped window ---
+  // A long course costs a frame only what lies near the view. A root kept to the window is filed
+  // under its height when kept (course pieces stay near where they were placed); while that
+  // height lies outside [bottom, top], the pieces' bodies and colliders leave the physics world
+  // and their behaviours see `object().outsideWindow()` and do only what keeps their clocks
+  // (see PlatformMoveEngine, MoveUpDownScript). Entering the window puts everything back where
+  // the object now stands. Creation and first-frame steps run for every object as usual.
+  // The window is everything until set, and again after each scene load.
+  void KeepToWindow(SceneObject& root);
+  void SetWindow(float bottom, float top);
+
   // --- Frame ---
   // Runs one frame of `realSeconds`. The pointer state is this frame's.
   void Frame(float realSeconds);
@@ -120,6 +134,7 @@ class World {
   void NotifyActiveChanged(const SceneObject& o, bool active);
   void QueueDestroy(SceneObject& o);
 
+  void ForgetWindowed(const std::unordered_set<const SceneObject*>& doomed);
   void RunFirstFrameSteps();
   void RunPhysicsSteps();
   void RunDelayedCalls();
@@ -147,6 +162,10 @@ class World {
   std::vector<Routine> routines_;
   std::vector<Ref<SceneObject>> destroyQueue_;
   std::vector<WorldObserver*> observers_;
+  // Roots kept to the window, by the height they were kept at.
+  std::vector<std::pair<float, SceneObject*>> windowed_;
+  float windowBottom_ = -std::numeric_limits<float>::infinity();
+  float windowTop_ = std::numeric_limits<float>::infinity();
   std::unique_ptr<PhysicsWorld> physics_;
   FrameDrawer* drawer_ = nullptr;
   Pointer pointer_;

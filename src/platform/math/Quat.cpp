@@ -39,7 +39,14 @@ Vec3 Quat::ToEuler() const {
   float sinX = 2.f * (w * x - y * z);
   sinX = std::clamp(sinX, -1.f, 1.f);
   float ax, ay, az;
-  if (std::fabs(sinX) > 0.99999f) {
+  if (x == 0 && y == 0) {
+    // A turn about z alone (every sprite and body of a 2D scene): the general formulas reduce to
+    // these exactly, without two of the three inverse trigonometric calls.
+    // asin and atan2 of a signed zero return it unchanged, so the signs of zero stay as well.
+    ax = sinX * kRadToDeg;
+    ay = 2.f * (x * z + w * y) * kRadToDeg;
+    az = std::atan2(2.f * (x * y + w * z), 1.f - 2.f * (x * x + z * z)) * kRadToDeg;
+  } else if (std::fabs(sinX) > 0.99999f) {
     // Gimbal lock: fold z into y.
     ax = std::copysign(90.f, sinX);
     ay = std::atan2(2.f * (x * z - w * y), 1.f - 2.f * (y * y + z * z)) * kRadToDeg * -1.f;

@@ -43,7 +43,7 @@ b2Body* Body2D::body() {
   // Bodies at rest sleep, so a long course of hanging pieces costs the step nothing; every change
   // that a sleeping body would miss (gravity, constraints) wakes it.
   bd.allowSleep = true;
-  bd.enabled = object().activeInHierarchy();
+  bd.enabled = object().activeInHierarchy() && !object().outsideWindow();
   body_ = physics_->box2d().CreateBody(&bd);
   physics_->Add(*this);
   syncedVersion_ = object().transformVersion();
@@ -61,7 +61,15 @@ void Body2D::OnActivation(bool active) {
   b2Body* b = body();
   if (!b) return;
   if (active) SyncFromObject();
-  b->SetEnabled(active);
+  b->SetEnabled(active && !object().outsideWindow());
+}
+
+void Body2D::OnOutsideWindow(bool outside) {
+  if (!body_) return;
+  const bool enabled = !outside && object().activeInHierarchy();
+  if (enabled == body_->IsEnabled()) return;
+  if (enabled) SyncFromObject();
+  body_->SetEnabled(enabled);
 }
 
 void Body2D::OnFreed() {
@@ -229,9 +237,13 @@ void Body2D::BeforeStep() {
 void Body2D::AfterStep() {
   if (!body_ || !body_->IsEnabled() || def_.type == BodyType::Static) return;
   const BodyConstraints& c = def_.constraints;
-  if (c.freezeX || c.freezeY) {
+  const b2Vec2 stepped = body_->GetPosition();
+  // A sleeping body that holds its frozen coordinates has nothing to undo (a long course of
+  // hanging breakable pieces would otherwise be re-placed every step).
+  const bool offFrozen = (c.freezeX && stepped.x != held_.x) || (c.freezeY && stepped.y != held_.y);
+  if ((c.freezeX || c.freezeY) && (body_->IsAwake() || offFrozen)) {
     // Box2D has no per-axis lock: undo what the step did along a frozen axis.
-    b2Vec2 p = body_->GetPosition();
+    b2Vec2 p = stepped;
     if (c.freezeX) p.x = held_.x;
     if (c.freezeY) p.y = held_.y;
     body_->SetTransform(p, body_->GetAngle());

@@ -72,6 +72,7 @@ class Body2D : public Component {
 
   void OnActivation(bool active) override;
   void OnFreed() override;
+  void OnOutsideWindow(bool outside) override;
 
   // The Box2D body, made on first need (an object that never activates may still be configured);
   // null once freed or once the physics world is gone.

@@ -35,7 +35,10 @@ void Fit(b2Shape& shape, const ColliderDef& def, Vec3 scale) {
 
 }  // namespace
 
-Collider::Collider(const ColliderDef& def) : def_(def) {}
+Collider::Collider(const ColliderDef& def) : def_(def) {
+  static unsigned long made = 0;
+  creationOrder_ = ++made;
+}
 
 Collider::~Collider() = default;
 
@@ -54,33 +57,57 @@ void Collider::OnFreed() {
   freed_ = true;
   if (!physics_) return;
   if (ownBody_) {
-    physics_->box2d().DestroyBody(ownBody_);
+    DropOwnBody();
   } else if (fixture_) {
     host_->body_->DestroyFixture(fixture_);
     host_->ApplyMass();
   }
+  fixture_ = nullptr;
+  if (listed_) physics_->Remove(*this);
+  listed_ = false;
+}
+
+void Collider::DropOwnBody() {
+  physics_->box2d().DestroyBody(ownBody_);
   ownBody_ = nullptr;
   fixture_ = nullptr;
-  physics_->Remove(*this);
+}
+
+void Collider::OnOutsideWindow(bool outside) {
+  if (host_ || freed_ || !physics_) return;
+  if (!outside) {
+    if (object().activeInHierarchy()) Ensure();
+    return;
+  }
+  if (ownBody_) DropOwnBody();
+  if (listed_) physics_->Remove(*this);
+  listed_ = false;
 }
 
 void Collider::Forget() {
   physics_ = nullptr;
+  listed_ = false;
   ownBody_ = nullptr;
   fixture_ = nullptr;
   freed_ = true;
 }
 
 void Collider::Register() {
-  if (physics_) return;
-  physics_ = &object().world().physics();
-  physics_->Add(*this);
+  if (!physics_) physics_ = &object().world().physics();
+  if (!listed_) physics_->Add(*this);
+  listed_ = true;
 }
 
 void Collider::Ensure() {
   if (fixture_ || freed_) return;
+  auto* host = object().GetComponent<Body2D>();
+  if (!host && object().outsideWindow()) {
+    // Made when the object enters the window; the world needs to know the collider meanwhile.
+    if (!physics_) physics_ = &object().world().physics();
+    return;
+  }
   Register();
-  if (auto* host = object().GetComponent<Body2D>()) {
+  if (host) {
     // A body made just now takes every collider of its object, this one included.
     if (host->body() && !fixture_) AttachTo(*host);
     return;
@@ -98,11 +125,7 @@ void Collider::Ensure() {
 void Collider::AttachTo(Body2D& host) {
   if (freed_ || (host_ == &host && fixture_)) return;
   Register();
-  if (ownBody_) {
-    physics_->box2d().DestroyBody(ownBody_);
-    ownBody_ = nullptr;
-    fixture_ = nullptr;
-  }
+  if (ownBody_) DropOwnBody();
   host_ = &host;
   MakeFixture(*host.body_);
   host.ApplyMass();

@@ -36,6 +36,8 @@ class Collider : public Component {
   bool isTrigger() const { return def_.isTrigger; }
   // The Body2D that carries this collider, or null when it follows its object on its own.
   Body2D* attachedBody() const { return host_; }
+  // Rises with every collider made: a stable order for overlaps that begin in the same step.
+  unsigned long creationOrder() const { return creationOrder_; }
 
  private:
   friend class PhysicsWorld;
@@ -43,8 +45,13 @@ class Collider : public Component {
 
   void OnActivation(bool active) override;
   void OnFreed() override;
+  // Outside the window a collider of its own drops its body (and leaves the per-step list);
+  // one on a Body2D goes with that body.
+  void OnOutsideWindow(bool outside) override;
 
+  // Joins the physics world's per-step list.
   void Register();
+  void DropOwnBody();
   // Makes the fixture (and the own body when there is no Body2D) on first need.
   void Ensure();
   // Moves the fixture onto `host`'s body, dropping the own body.
@@ -61,7 +68,9 @@ class Collider : public Component {
   void Forget();
 
   ColliderDef def_;
+  unsigned long creationOrder_;
   PhysicsWorld* physics_ = nullptr;
+  bool listed_ = false;  // in the physics world's per-step list
   Body2D* host_ = nullptr;
   b2Body* ownBody_ = nullptr;
   b2Fixture* fixture_ = nullptr;

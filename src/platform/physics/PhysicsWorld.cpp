@@ -61,8 +61,15 @@ struct PhysicsWorld::Impl : b2ContactListener {
   b2World world{b2Vec2(0.f, -9.81f)};
   Roster<Body2D> bodies;
   Roster<Collider> colliders;
-  std::vector<Body2D*> writeOrder;  // scratch, kept to avoid a per-step allocation
-  std::vector<TriggerContact> begins;
+  // The bodies, parents first; sorted again only when bodies come or go or an object changes parent.
+  std::vector<Body2D*> writeOrder;
+  bool writeOrderStale = true;
+  unsigned long sortedHierarchy = 0;
+  struct Begin {
+    unsigned long triggerOrder, otherOrder;  // the colliders' creation order
+    TriggerContact contact;
+  };
+  std::vector<Begin> begins;
 
   // Runs inside b2World::Step: record only.
   void BeginContact(b2Contact* contact) override {
@@ -74,7 +81,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
     if (!fa->IsSensor()) std::swap(fa, fb);
     auto* ca = reinterpret_cast<Collider*>(fa->GetUserData().pointer);
     auto* cb = reinterpret_cast<Collider*>(fb->GetUserData().pointer);
-    begins.push_back({&ca->object(), &cb->object()});
+    begins.push_back({ca->creationOrder(), cb->creationOrder(), {&ca->object(), &cb->object()}});
   }
 };
 
@@ -98,15 +105,30 @@ void PhysicsWorld::Step(float dt) {
   m.world.Step(dt, kVelocityIterations, kPositionIterations);
 
   // Parents first: writing a parent's pose moves its children, whose own bodies then correct them.
-  m.writeOrder.clear();
-  m.bodies.ForEach([&m](Body2D* b) { m.writeOrder.push_back(b); });
-  std::stable_sort(m.writeOrder.begin(), m.writeOrder.end(),
-                   [](Body2D* a, Body2D* b) { return Depth(a->object()) < Depth(b->object()); });
+  if (m.writeOrderStale || m.sortedHierarchy != SceneObject::hierarchyVersion()) {
+    m.writeOrder.clear();
+    m.bodies.ForEach([&m](Body2D* b) { m.writeOrder.push_back(b); });
+    std::stable_sort(m.writeOrder.begin(), m.writeOrder.end(),
+                     [](Body2D* a, Body2D* b) { return Depth(a->object()) < Depth(b->object()); });
+    m.writeOrderStale = false;
+    m.sortedHierarchy = SceneObject::hierarchyVersion();
+  }
   for (auto* b : m.writeOrder) b->AfterStep();
   for (auto* b : m.writeOrder) b->RecordVersion();
 }
 
-std::vector<TriggerContact> PhysicsWorld::TakeTriggerBegins() { return std::exchange(impl_->begins, {}); }
+std::vector<TriggerContact> PhysicsWorld::TakeTriggerBegins() {
+  // Box2D finds new overlaps in the order of its tree, which depends on what else is in it; the
+  // colliders' creation order does not, so begins of one step come in that order.
+  std::vector<Impl::Begin> begins = std::exchange(impl_->begins, {});
+  std::stable_sort(begins.begin(), begins.end(), [](const Impl::Begin& a, const Impl::Begin& b) {
+    return a.triggerOrder != b.triggerOrder ? a.triggerOrder < b.triggerOrder : a.otherOrder < b.otherOrder;
+  });
+  std::vector<TriggerContact> contacts;
+  contacts.reserve(begins.size());
+  for (Impl::Begin& begin : begins) contacts.push_back(std::move(begin.contact));
+  return contacts;
+}
 
 Vec2 PhysicsWorld::gravity() const {
   b2Vec2 g = impl_->world.GetGravity();
@@ -119,8 +141,14 @@ PhysicsWorld::Pose PhysicsWorld::PoseOf(const SceneObject& object) {
   return {object.position().xy(), object.eulerAngles().z * kDegToRad};
 }
 
-void PhysicsWorld::Add(Body2D& body) { impl_->bodies.Add(&body); }
-void PhysicsWorld::Remove(Body2D& body) { impl_->bodies.Remove(&body); }
+void PhysicsWorld::Add(Body2D& body) {
+  impl_->bodies.Add(&body);
+  impl_->writeOrderStale = true;
+}
+void PhysicsWorld::Remove(Body2D& body) {
+  impl_->bodies.Remove(&body);
+  impl_->writeOrderStale = true;
+}
 void PhysicsWorld::Add(Collider& collider) { impl_->colliders.Add(&collider); }
 void PhysicsWorld::Remove(Collider& collider) { impl_->colliders.Remove(&collider); }
 

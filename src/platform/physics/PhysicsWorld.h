@@ -38,7 +38,8 @@ class PhysicsWorld {
   // One fixed step of `dt` seconds: bodies and colliders whose objects code moved are carried to
   // their new poses, the world steps, and body poses are written back to their objects.
   void Step(float dt);
-  // The overlaps that began during the steps since the last call, in the order they began.
+  // The overlaps that began during the steps since the last call, ordered by the creation order
+  // of the trigger's collider, then of the other's.
   std::vector<TriggerContact> TakeTriggerBegins();
 
   Vec2 gravity() const;

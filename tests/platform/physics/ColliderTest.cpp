@@ -1,12 +1,17 @@
 #include "platform/physics/Collider.h"
 
 #include "platform/physics/Body2D.h"
+#include "platform/physics/PhysicsWorld.h"
 
 #include "PhysicsTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
+#include <vector>
+
+#include <box2d/box2d.h>
 
 namespace bv {
 namespace {
@@ -161,6 +166,59 @@ TEST(Collider, OnAnInactiveObjectGivesNoContacts) {
     switched->SetActive(true);
     Step(w, 3);
     EXPECT_EQ(Entries(*s.chef), 2);
+  }
+}
+
+// A course piece outside the stepped window is out of the physics world: code may move it there
+// and nothing meets it; entering the window puts it back where its object stands, and an overlap
+// found then is a new start. A piece joining it (a hazard put on its deck) goes out with it.
+TEST(Collider, OutsideTheWindowAPieceLeavesThePhysicsWorldAndComesBackWhereItStands) {
+  World w;
+  ChefAndTrigger s;
+  SceneObject* rider = nullptr;
+  Load(w, [&](World& w) {
+    s = Build(w, {5, 0, 0}, {0, 20, 0});
+    rider = &w.CreateObject("rider");
+    rider->SetPosition({-5, 20, 0});
+    rider->AddComponent<Collider>(ColliderDef{.isTrigger = true});
+  });
+  w.KeepToWindow(*s.trigger);
+  const int bodies = w.physics().box2d().GetBodyCount();
+  w.SetWindow(-10, 10);
+  rider->SetParent(s.trigger);
+  EXPECT_EQ(w.physics().box2d().GetBodyCount(), bodies - 2);
+
+  s.trigger->SetPosition({5, 0, 0});  // onto the chef, while outside
+  Step(w, 5);
+  EXPECT_EQ(Entries(*s.chef), 0);
+  EXPECT_EQ(Entries(*s.trigger), 0);
+
+  w.SetWindow(-10, 30);
+  EXPECT_EQ(w.physics().box2d().GetBodyCount(), bodies);
+  Step(w, 3);
+  EXPECT_EQ(Entries(*s.chef), 1);
+  EXPECT_EQ(Entries(*s.trigger), 1);
+}
+
+// Overlaps that begin in the same step reach the one that entered them in the creation order of
+// the triggers, wherever Box2D's tree happens to file them.
+TEST(Collider, OverlapsBeginningInOneStepComeInCreationOrder) {
+  for (float firstX : {-0.2f, 0.2f}) {
+    SCOPED_TRACE(firstX);
+    World w;
+    ChefAndTrigger s;
+    SceneObject* second = nullptr;
+    Load(w, [&](World& w) {
+      s = Build(w, {0, 0, 0}, {firstX, 10, 0});
+      second = &w.CreateObject("second");
+      second->SetPosition({-firstX, 12, 0});
+      second->AddComponent<Collider>(ColliderDef{.isTrigger = true});
+    });
+    Step(w, 2);
+    s.trigger->SetPosition({firstX, 0, 0});
+    second->SetPosition({-firstX, 0, 0});
+    Step(w, 3);
+    EXPECT_EQ(s.chef->GetComponent<TriggerLog>()->entered, (std::vector<std::string>{"trigger", "second"}));
   }
 }
 
