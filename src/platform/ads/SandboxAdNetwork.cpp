@@ -2,7 +2,6 @@
 
 #include "platform/engine/FramePump.h"
 #include "platform/engine/StaticReset.h"
-#include "platform/log/Log.h"
 #include "platform/log/TraceEvents.h"
 
 namespace bv {
@@ -49,7 +48,7 @@ void SandboxAdNetwork::Reset() {
   inters_.clear();
   rewardeds_.clear();
   shown_.reset();
-  queue_.clear();
+  queue_.Clear();
   fill_.seed(20261223);
 }
 
@@ -248,15 +247,7 @@ void SandboxAdNetwork::Pump(double realSeconds) {
       if (l.state == Load::Loading && (l.remaining -= realSeconds) <= 0) FinishLoad(kind, unit);
   if (shown_ && shown_->remaining > 0) shown_->remaining -= realSeconds;
 
-  std::vector<std::function<void()>> now = std::move(queue_);
-  queue_.clear();
-  for (auto& notify : now) {
-    try {
-      notify();
-    } catch (const std::exception& e) {
-      log::Error(std::string("an ad notification handler failed: ") + e.what());
-    }
-  }
+  queue_.DeliverAll("ad");
 }
 
 }  // namespace bv

@@ -85,7 +85,7 @@ class SandboxAdNetwork : public AdSdk {
   static const char* Name(Kind kind);
   void Trace(const char* op, Kind kind, const std::string& unit);
   void TraceSdk(const char* op);
-  void Queue(std::function<void()> notify) { queue_.push_back(std::move(notify)); }
+  void Queue(std::function<void()> notify) { queue_.Queue(std::move(notify)); }
   bool Filled(const std::string& unit);
   void StartLoad(Kind kind, const std::string& unit);
   void FinishLoad(Kind kind, const std::string& unit);
@@ -102,7 +102,7 @@ class SandboxAdNetwork : public AdSdk {
   std::string bannerShown_;
   std::map<std::string, Load> inters_, rewardeds_;
   std::optional<ShownAd> shown_;
-  std::vector<std::function<void()>> queue_;
+  NotificationQueue queue_;
   std::mt19937_64 fill_{20261223};
 };
 

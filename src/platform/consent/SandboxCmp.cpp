@@ -55,21 +55,13 @@ void SandboxCmp::Reset() {
   started_ = false;
   dialogShown_ = false;
   tcString_.clear();
-  queue_.clear();
+  queue_.Clear();
 }
 
-void SandboxCmp::Queue(std::function<void()> notify) { queue_.push_back(std::move(notify)); }
+void SandboxCmp::Queue(std::function<void()> notify) { queue_.Queue(std::move(notify)); }
 
 void SandboxCmp::Pump() {
-  std::vector<std::function<void()>> now = std::move(queue_);
-  queue_.clear();
-  for (auto& notify : now) {
-    try {
-      notify();
-    } catch (const std::exception& e) {
-      log::Error(std::string("a consent notification handler failed: ") + e.what());
-    }
-  }
+  queue_.DeliverAll("consent");
 }
 
 void SandboxCmp::SetLogLevel(LogLevel) { Trace("setLogLevel"); }

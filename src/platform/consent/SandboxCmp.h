@@ -50,7 +50,7 @@ class SandboxCmp : public ConsentSdk {
   bool started_ = false;
   bool dialogShown_ = false;
   std::string tcString_;
-  std::vector<std::function<void()>> queue_;
+  NotificationQueue queue_;
 };
 
 }  // namespace bv

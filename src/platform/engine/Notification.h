@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace bv {
@@ -65,6 +66,19 @@ class Notification {
   std::vector<Entry> handlers_;
   int nextId_ = 0;
   int depth_ = 0;
+};
+
+// An SDK's notifications waiting for the main thread: queued as they happen, delivered together
+// once per frame. One queued while the queue is delivered waits for the next frame.
+class NotificationQueue {
+ public:
+  void Queue(std::function<void()> notify) { queue_.push_back(std::move(notify)); }
+  // Delivers what was queued; a handler that throws is logged as `sdk`'s and the rest go on.
+  void DeliverAll(const char* sdk);
+  void Clear() { queue_.clear(); }
+
+ private:
+  std::vector<std::function<void()>> queue_;
 };
 
 }  // namespace bv
