@@ -88,6 +88,10 @@ int RunCli(int argc, char** argv) {
   CLI::App app{"Brimvale: a one-finger arcade climb"};
   app.set_version_flag("--version", std::string("brimvale ") + BRIMVALE_VERSION);
   app.require_subcommand(0, 1);
+  app.footer(
+      "Playing: hold the left mouse button (or a finger) and slide to steer, or hold Left/Right or A/D.\n"
+      "Escape pauses and goes back, M mutes, Tab and Shift+Tab pick a button, Enter or Space presses it,\n"
+      "F11 toggles full screen, F12 saves a screenshot into the data directory.");
 
   CommonOptions options;
   AddCommonOptions(app, options);

@@ -11,6 +11,7 @@
 #include "platform/net/Reachability.h"
 
 #include <cmath>
+#include <iostream>
 
 namespace bv::app {
 namespace {
@@ -29,8 +30,12 @@ int RunScript(HeadlessDriver& driver, const std::vector<SimCommand>& commands, c
       driver.Advance(1);
     }
   };
+  // The reason goes into the trace with the log, and onto standard error, where a person running
+  // the script looks when the exit status says it failed.
   auto fail = [](const SimCommand& c, const std::string& what) {
-    log::Error("script line " + std::to_string(c.line) + ": " + what);
+    const std::string text = "script line " + std::to_string(c.line) + ": " + what;
+    log::Error(text);
+    std::cerr << "brimvale: " << text << "\n";
     return 1;
   };
   for (const SimCommand& c : commands) {
@@ -47,6 +52,13 @@ int RunScript(HeadlessDriver& driver, const std::vector<SimCommand>& commands, c
         if (SandboxAdNetwork::Shared().shownAd()) return fail(c, "an ad covers the screen; use ads watch or ads close first");
         if (SandboxCmp::Shared().dialogShown())
           return fail(c, "the consent dialog covers the screen; use consent accept or consent reject first");
+        // A finger lifts before it taps: a press while the autopilot or a `touch down` holds the
+        // finger would otherwise only move the held finger and press nothing.
+        if (world.pointer().held) {
+          if (hooks.releaseFinger) hooks.releaseFinger();
+          driver.PointerUp();
+          driver.Advance(1);
+        }
         if (!HeadlessPress(driver, c.name))
           return fail(c, "no active element named " + log::Quoted(c.name) + " to press");
         break;
@@ -69,6 +81,19 @@ int RunScript(HeadlessDriver& driver, const std::vector<SimCommand>& commands, c
         else if (c.name == "fail-display") ads.SetFailDisplay(c.on);
         else if (c.name == "reinit") ads.Reinitialize();
         else if (!(c.name == "watch" ? ads.Watch() : ads.Close())) return fail(c, "ads " + c.name + ": no ad is shown");
+        break;
+      }
+      case SimCommand::Kind::Key: {
+        if (SandboxAdNetwork::Shared().shownAd() || SandboxCmp::Shared().dialogShown())
+          return fail(c, "an ad or the consent dialog covers the screen; close or answer it first");
+        UiKeys& keys = world.keys();
+        keys.focusNext = c.name == "tab";
+        keys.focusPrevious = c.name == "shift+tab";
+        keys.press = c.name == "enter";
+        keys.back = c.name == "escape";
+        keys.mute = c.name == "m";
+        frames(1);
+        keys = {};
         break;
       }
       case SimCommand::Kind::Autopilot:

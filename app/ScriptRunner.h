@@ -20,6 +20,9 @@ struct ScriptHooks {
   // Called once per frame before it runs, so an input source (the autopilot) can steer.
   std::function<void()> beforeFrame;
   std::function<void(bool on)> autopilot;
+  // Asked to let go of the finger before a press, so the press is a touch of its own; the input
+  // source (the autopilot) takes the finger again at its next frame.
+  std::function<void()> releaseFinger;
   // Asked before each frame and each command; true ends the run early with status 0 (the
   // player closed the game window). Empty: the run always goes to the end of the script.
   std::function<bool()> stop;

@@ -71,6 +71,9 @@ int RunSim(const SimOptions& sim) {
       if (!on) autopilot.Release();
       autopilotOn = on;
     };
+    hooks.releaseFinger = [&] {
+      if (autopilotOn) autopilot.Release();
+    };
     // While a transfer is in flight the frames keep real time, so that a script's waits mean
     // the same to a server as to the game.
     auto lastFrame = std::chrono::steady_clock::now();

@@ -96,6 +96,11 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
       } else if (c.name != "watch" && c.name != "close" && c.name != "reinit") {
         return fail("ads needs fill F, fail-display on|off, watch, close or reinit, found " + log::Quoted(c.name));
       }
+    } else if (verb == "key") {
+      c.kind = SimCommand::Kind::Key;
+      words >> c.name;
+      if (c.name != "tab" && c.name != "shift+tab" && c.name != "enter" && c.name != "escape" && c.name != "m")
+        return fail("key needs tab, shift+tab, enter, escape or m");
     } else if (verb == "touch") {
       std::string what;
       words >> what;

@@ -9,12 +9,12 @@ namespace bv::app {
 
 // One command of a headless script.
 struct SimCommand {
-  enum class Kind { Wait, Frames, Press, TouchDown, TouchMove, TouchUp, Screenshot, Autopilot, Consent, Ads, Network };
+  enum class Kind { Wait, Frames, Press, TouchDown, TouchMove, TouchUp, Screenshot, Autopilot, Key, Consent, Ads, Network };
   Kind kind;
   int line = 0;
   double seconds = 0;  // wait
   int frames = 0;      // frames
-  std::string name;    // press, screenshot; consent and ads: what to do ("accept", "fill", ...)
+  std::string name;    // press, screenshot, key (tab, shift+tab, enter, escape, m); consent and ads: what to do
   std::string text;    // consent error
   double value = 0;    // ads fill
   bool on = false;     // autopilot, ads fail-display, network

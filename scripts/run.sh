@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the game. Arguments go to the brimvale command.
+# Sets up, builds and starts the game. Arguments go to the brimvale command. The game is built in
+# build/ (the program is ./build/brimvale); the tests build in folders of their own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -31,6 +31,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -84,8 +86,10 @@ class EventPump {
   EventPump(GameWindow& window, World& world, Screenshots& shots, SceneDrawer& drawer)
       : window_(window), world_(world), shots_(shots), drawer_(drawer) {}
 
-  // Handles the pending events; with `steer` the mouse and touches move the world's finger.
-  void Pump(bool steer) {
+  // Handles the pending events; with `steer` the mouse, touches and keys move the world's finger
+  // (the steering keys slide it for the coming frame of `seconds`) and the UI's keys reach the
+  // world for that frame.
+  void Pump(bool steer, float seconds = 0) {
     SDL_Event e;
     const DesktopInput::Geometry geometry = window_.geometry();
     while (SDL_PollEvent(&e)) {
@@ -95,6 +99,12 @@ class EventPump {
       if (r.quit) quit_ = true;
       if (r.focus) world_.SetFocus(*r.focus);
       if (r.toggleFullscreen) window_.ToggleFullscreen();
+      UiKeys& keys = world_.keys();
+      keys.focusNext |= r.keys.focusNext;
+      keys.focusPrevious |= r.keys.focusPrevious;
+      keys.press |= r.keys.press;
+      keys.back |= r.keys.back;
+      keys.mute |= r.keys.mute;
       if (r.screenshot) {
         std::string error;
         if (auto path = shots_.TakePlayerShot(storage::PersistentDataPath(), &error)) {
@@ -105,16 +115,20 @@ class EventPump {
         }
       }
     }
+    if (steer) input_.Steer(seconds);
   }
   bool quit() const { return quit_; }
   PointerFeed& feed() { return feed_; }
 
  private:
-  // While a sandbox ad or the consent dialog covers the screen, taps and Escape are theirs and
+  // While a sandbox ad or the consent dialog covers the screen, taps and keys are theirs and
   // the game's finger is lifted.
   bool ToOverlay(const SDL_Event& e, const DesktopInput::Geometry& g) {
     if (e.type == SDL_KEYDOWN && !e.key.repeat && SandboxOverlay::Key(e.key.keysym.sym)) return true;
     if (!SandboxOverlay::Covers()) return false;
+    // Keys pressed over an ad or the dialog are theirs, but for full screen and screenshots;
+    // key releases still pass, so nothing stays held.
+    if (e.type == SDL_KEYDOWN) return e.key.keysym.sym != SDLK_F11 && e.key.keysym.sym != SDLK_F12;
     input_.Release();
     if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
       SandboxOverlay::Tap(DesktopInput::ToReference(static_cast<float>(e.button.x), static_cast<float>(e.button.y), g));
@@ -137,12 +151,14 @@ class EventPump {
 int PlayByHand(World& world, EventPump& events, const GameWindow& window) {
   FramePacer pacer;
   while (true) {
-    events.Pump(true);
+    // Real time, bounded so a stall (a dragged window) does not jump the game.
+    const auto seconds = static_cast<float>(std::clamp(pacer.Lap(kFrameSeconds), 0.0, 0.25));
+    events.Pump(true, seconds);
     if (events.quit()) return 0;
     events.feed().BeginFrame(world.pointer());
-    // Real time, bounded so a stall (a dragged window) does not jump the game.
-    world.Frame(static_cast<float>(std::clamp(pacer.Lap(kFrameSeconds), 0.0, 0.25)));
+    world.Frame(seconds);
     PointerFeed::EndFrame(world.pointer());
+    world.keys() = {};
     const int fps = world.time().targetFrameRate > 0 ? world.time().targetFrameRate : 60;
     // With vsync the present already waits; pace a hair short so the two never fight.
     pacer.Wait((window.vsync() ? 0.97 : 1.0) / fps);
@@ -167,6 +183,9 @@ int PlayScript(World& world, EventPump& events, Screenshots& shots, const std::v
     if (!on) autopilot.Release();
     autopilotOn = on;
   };
+  hooks.releaseFinger = [&] {
+    if (autopilotOn) autopilot.Release();
+  };
   hooks.stop = [&] { return events.quit(); };
   hooks.screenshot = [&](const std::string& name, std::string* error) {
     const std::string path = (std::filesystem::path(shotDir) / (name + ".png")).string();
@@ -180,6 +199,14 @@ int PlayScript(World& world, EventPump& events, Screenshots& shots, const std::v
 }
 
 }  // namespace
+
+std::string NoDisplayMessage(const char* currentDriver, const char* requestedDriver, bool scripted) {
+  const bool offscreen = currentDriver && std::strcmp(currentDriver, "offscreen") == 0;
+  const bool requested = requestedDriver && *requestedDriver;
+  if (!offscreen || requested || scripted) return "";
+  return "brimvale: there is no display to open the game window on; to run headless, use "
+         "`brimvale sim --script FILE`, or `SDL_VIDEODRIVER=offscreen brimvale play --script FILE`";
+}
 
 int RunDesktopGame(const PlayOptions& options) {
   std::optional<std::vector<app::SimCommand>> commands;
@@ -211,13 +238,27 @@ int RunDesktopGame(const PlayOptions& options) {
   std::error_code ec;
   std::filesystem::rename(logPath, logPath + ".1", ec);
   std::string logError;
-  if (!log::SetLogFile(logPath, &logError)) log::Info("no log file: " + logError);
+  // The log file keeps every line; the terminal gets them only when asked.
+  log::SetStderrEnabled(options.verbose);
+  if (!log::SetLogFile(logPath, &logError)) std::cerr << "brimvale: no log file: " << logError << "\n";
+  struct RestoreLog {
+    ~RestoreLog() {
+      log::SetLogFile("");
+      log::SetStderrEnabled(true);
+    }
+  } restoreLog;
 
   int status = 1;
   {
     SdlRuntime sdl;
     if (!sdl.ok()) {
       std::cerr << "brimvale: " << sdl.error() << "\n";
+      return 1;
+    }
+    if (const std::string noDisplay =
+            NoDisplayMessage(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"), commands.has_value());
+        !noDisplay.empty()) {
+      std::cerr << noDisplay << "\n";
       return 1;
     }
     std::string error;
@@ -262,7 +303,6 @@ int RunDesktopGame(const PlayOptions& options) {
     }  // the world's sounds are forgotten while the mixer is still there
     AudioBackend::Install(nullptr);
   }
-  log::SetLogFile("");
   std::string traceError;
   if (traceFile.is_open() && !app::FlushOutput(traceFile, &traceError)) {
     std::cerr << "brimvale play: cannot write the trace to " << options.trace << ": " << traceError << "\n";

@@ -3,6 +3,8 @@
 #include "PointerFeed.h"
 #include "Viewport.h"
 
+#include "platform/ui/UiRect.h"
+
 #include <SDL_mouse.h>
 #include <SDL_touch.h>
 
@@ -15,9 +17,27 @@ Vec2 DesktopInput::ToReference(float windowX, float windowY, const Geometry& g) 
 }
 
 void DesktopInput::Release() {
-  if (mouseDown_ || finger_) feed_.Up();
+  if (mouseDown_ || finger_ || keyFinger_) feed_.Up();
   mouseDown_ = false;
   finger_.reset();
+  keyFinger_ = leftHeld_ = rightHeld_ = false;
+}
+
+void DesktopInput::Steer(float seconds) {
+  const int direction = (rightHeld_ ? 1 : 0) - (leftHeld_ ? 1 : 0);
+  if (direction == 0 || mouseDown_ || finger_) {
+    if (keyFinger_) feed_.Up();
+    keyFinger_ = false;
+    return;
+  }
+  if (!keyFinger_) {
+    keyFinger_ = true;
+    keyX_ = kUiReferenceSize.x / 2;
+    feed_.Down({keyX_, kKeyFingerY});
+    return;
+  }
+  keyX_ += static_cast<float>(direction) * kKeySlideSpeed * seconds;
+  feed_.Move({keyX_, kKeyFingerY});
 }
 
 void DesktopInput::Handle(const SDL_Event& e, const Geometry& g, bool steer, Requests& requests) {
@@ -39,19 +59,39 @@ void DesktopInput::Handle(const SDL_Event& e, const Geometry& g, bool steer, Req
       if (e.key.repeat) return;
       if (e.key.keysym.sym == SDLK_F12) requests.screenshot = true;
       if (e.key.keysym.sym == SDLK_F11) requests.toggleFullscreen = true;
-      return;
+      break;
+    case SDL_KEYUP: break;
     default: break;
   }
   if (!steer) return;
   switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const bool down = e.type == SDL_KEYDOWN;
+      switch (e.key.keysym.sym) {
+        case SDLK_LEFT: case SDLK_a: leftHeld_ = down; return;
+        case SDLK_RIGHT: case SDLK_d: rightHeld_ = down; return;
+        default: break;
+      }
+      if (!down || e.key.repeat) return;
+      switch (e.key.keysym.sym) {
+        case SDLK_TAB: ((e.key.keysym.mod & KMOD_SHIFT) ? requests.keys.focusPrevious : requests.keys.focusNext) = true; return;
+        case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_SPACE: requests.keys.press = true; return;
+        case SDLK_ESCAPE: requests.keys.back = true; return;
+        case SDLK_m: requests.keys.mute = true; return;
+        default: return;
+      }
+    }
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_ || mouseDown_) return;
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_ || mouseDown_ ||
+          keyFinger_)
+        return;
       mouseDown_ = true;
       SDL_CaptureMouse(SDL_TRUE);  // keep hearing the finger when it slides off the window
       feed_.Down(ToReference(static_cast<float>(e.button.x), static_cast<float>(e.button.y), g));
       return;
     case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID || finger_) return;
+      if (e.motion.which == SDL_TOUCH_MOUSEID || finger_ || keyFinger_) return;
       feed_.Move(ToReference(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), g));
       return;
     case SDL_MOUSEBUTTONUP:
@@ -62,7 +102,7 @@ void DesktopInput::Handle(const SDL_Event& e, const Geometry& g, bool steer, Req
       feed_.Up();
       return;
     case SDL_FINGERDOWN:
-      if (finger_ || mouseDown_) return;
+      if (finger_ || mouseDown_ || keyFinger_) return;
       finger_ = e.tfinger.fingerId;
       feed_.Down(touchAt(e.tfinger.x, e.tfinger.y));
       return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/Input.h"
 #include "platform/math/Vec.h"
 
 #include <SDL_events.h>
@@ -13,7 +14,11 @@ class PointerFeed;
 
 // Turns SDL's events into the game's finger and the window's requests. The left mouse button is
 // the finger; so is the first touch on a touch screen (the mouse events SDL makes up from touches
-// are ignored, so a tap counts once). While one of them is down the other is ignored.
+// are ignored, so a tap counts once). Left/Right (or A/D) steer with the same finger: while one is
+// held the finger is down below the screen's bottom edge, where no button is, and slides that
+// way at a steady speed, so the chef answers exactly as to a sliding finger. While one of the
+// three is down the others are ignored. Tab, Shift+Tab, Enter, Space, Escape and M become the
+// UI's keys.
 class DesktopInput {
  public:
   // Window points and the renderer's output pixels differ on high-DPI screens.
@@ -27,7 +32,13 @@ class DesktopInput {
     bool screenshot = false;         // F12
     bool toggleFullscreen = false;   // F11
     std::optional<bool> focus;       // the window gained (true) or lost (false) the keyboard focus
+    UiKeys keys;                     // for the next frame
   };
+  // How fast a steering key slides the finger, in reference pixels per second: the chef then
+  // moves about 4.5 units a second, as under a brisk finger.
+  static constexpr float kKeySlideSpeed = 720;
+  // Where the key finger rests: below the bottom edge, out of every button's reach.
+  static constexpr float kKeyFingerY = -100;
 
   explicit DesktopInput(PointerFeed& feed) : feed_(feed) {}
 
@@ -35,6 +46,9 @@ class DesktopInput {
   void Handle(const SDL_Event& event, const Geometry& geometry, bool steer, Requests& requests);
   // Lifts the finger if it is down (the window lost focus: nothing would ever lift it).
   void Release();
+  // Once per frame, before it: puts down, slides or lifts the key finger for `seconds` of the
+  // steering keys held.
+  void Steer(float seconds);
 
   // A window point as a reference-pixel point (origin bottom left) of the letterboxed view.
   static Vec2 ToReference(float windowX, float windowY, const Geometry& geometry);
@@ -43,6 +57,9 @@ class DesktopInput {
   PointerFeed& feed_;
   bool mouseDown_ = false;
   std::optional<std::int64_t> finger_;
+  bool leftHeld_ = false, rightHeld_ = false;
+  bool keyFinger_ = false;  // the steering keys hold the finger
+  float keyX_ = 0;
 };
 
 }  // namespace bv::desktop

@@ -39,6 +39,7 @@ void AddPlayCommand(CLI::App& app, CommonOptions& options, Action& action) {
     a.add_option("--window", args->window, "Window size in points, WxH (default 540x960); the 9:16 view is letterboxed inside")
         ->check(size);
     a.add_flag("--software", play->window.software, "Draw with SDL's software renderer");
+    a.add_flag("--verbose", play->verbose, "Print the log on the terminal too (it always goes to brimvale.log in the data directory)");
   };
   // The sandbox options too, with the player answering the consent question.
   AddSandboxOptions(app, args->sandbox, "ask");

@@ -227,6 +227,45 @@ void PaintButton(Canvas& c, const ArtLook&) {
   c.Fill(rr(0.12f, 0.10f, w - 0.12f, 0.36f, r * 0.6f), Rgba::Hex(0xFFFFFF, 0.32f), 0, 0, w, 1);
 }
 
+// The worn skin's button: the button's shape in green, so it never reads as another EQUIP.
+void PaintButtonEquipped(Canvas& c, const ArtLook&) {
+  Box b = Box::Whole(c);
+  const float w = b.w, r = 0.42f;
+  c.Fill(Canvas::RoundRect(0, 0, w, 1, r + 0.03f), Rgba::Hex(0x1E4A1A), 0, 0, w, 1);
+  c.Fill(Canvas::RoundRect(0.04f, 0.10f, w - 0.04f, 0.96f, r), Rgba::Hex(0x2F7A28), 0, 0, w, 1);
+  c.Fill(Canvas::RoundRect(0.04f, 0.04f, w - 0.04f, 0.86f, r),
+         Canvas::VerticalGradient(0.04f, Rgba::Hex(0x9BE07A), 0.86f, Rgba::Hex(0x3FA336)), 0, 0, w, 1);
+  c.Fill(Canvas::RoundRect(0.12f, 0.10f, w - 0.12f, 0.36f, r * 0.6f), Rgba::Hex(0xFFFFFF, 0.3f), 0, 0, w, 1);
+}
+
+// The keyboard's focus: a bright rounded ring with a dark edge, to read on light and dark panels.
+void PaintFocusRing(Canvas& c, const ArtLook&) {
+  Box b = Box::Whole(c);
+  const float w = b.w, r = 0.46f;
+  const Sdf ring = Canvas::Stroke(Canvas::RoundRect(0.07f, 0.07f, w - 0.07f, 0.93f, r), 0.07f);
+  c.Fill(Grow(ring, 0.025f), kInk, 0, 0, w, 1);
+  c.Fill(ring, Rgba::Hex(0x5FE0FF), 0, 0, w, 1);
+}
+
+// The bottom of the playfield: a hot stove's edge. Its top line is where a falling chef is lost.
+void PaintHotStoveEdge(Canvas& c, const ArtLook&) {
+  Box b = Box::Whole(c);
+  const float w = b.w;
+  c.Fill(Canvas::RoundRect(0, 0, w, 1, 0), Canvas::VerticalGradient(0.1f, Rgba::Hex(0x5A2A18), 1, Rgba::Hex(0x1E1614)), 0, 0,
+         w, 1);
+  // Glowing burner rings in the iron.
+  for (float u = 0.7f; u < w; u += 1.6f) {
+    const Sdf ring = Canvas::Stroke(Canvas::Ellipse(u, 0.62f, 0.55f, 0.2f), 0.07f);
+    c.Fill(Grow(ring, 0.05f), Rgba::Hex(0xFF5A1E, 0.35f), u - 0.7f, 0.3f, u + 0.7f, 0.95f);
+    c.Fill(ring, Rgba::Hex(0xFF7A2A), u - 0.7f, 0.3f, u + 0.7f, 0.95f);
+  }
+  // The red-hot edge along the top, with licks of flame rising from it.
+  c.Fill(Canvas::RoundRect(0, 0, w, 0.16f, 0), Canvas::VerticalGradient(0, Rgba::Hex(0xFFE07A), 0.16f, Rgba::Hex(0xE8321A)),
+         0, 0, w, 0.16f);
+  for (float u = 0.25f; u < w; u += 0.5f)
+    c.Fill(Canvas::Ellipse(u, 0.16f, 0.12f, 0.1f), Rgba::Hex(0xFFB23A, 0.8f), u - 0.15f, 0.05f, u + 0.15f, 0.3f);
+}
+
 void PaintLocked(Canvas& c, const ArtLook&) {
   Box b = Box::Whole(c);
   const float w = b.w, r = 0.42f;
@@ -234,7 +273,9 @@ void PaintLocked(Canvas& c, const ArtLook&) {
   c.Fill(Canvas::RoundRect(0.04f, 0.10f, w - 0.04f, 0.96f, r), Rgba::Hex(0x7D746A), 0, 0, w, 1);
   c.Fill(Canvas::RoundRect(0.04f, 0.04f, w - 0.04f, 0.86f, r),
          Canvas::VerticalGradient(0.04f, Rgba::Hex(0xC9C1B6), 0.86f, Rgba::Hex(0x9E958A)), 0, 0, w, 1);
-  Padlock(Box::Fit(c, 1).sub(0.2f, 0.12f, 0.6f, 0.6f));
+  // The padlock on the left leaves room for the slot's price on the right.
+  const float side = 0.6f;
+  Padlock({c, 0.18f, 0.12f, side, side});
 }
 
 void PaintKitchenBackground(Canvas& c, const ArtLook&) {
@@ -534,6 +575,9 @@ const std::map<std::string, Painter>& Painters() {
     };
     p["Panel"] = PaintPanel;
     p["Button"] = PaintButton;
+    p["ButtonEquipped"] = PaintButtonEquipped;
+    p["HotStoveEdge"] = PaintHotStoveEdge;
+    p["FocusRing"] = PaintFocusRing;
     p["KitchenBackground"] = PaintKitchenBackground;
     p["SoundOn"] = [](Canvas& c, const ArtLook&) { PaintSound(c, true); };
     p["SoundOff"] = [](Canvas& c, const ArtLook&) { PaintSound(c, false); };

@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 
@@ -104,8 +105,10 @@ void SceneDrawer::Render(World& world) {
     const float halfW = halfH * kUiReferenceSize.x / kUiReferenceSize.y;
     viewLeft_ = c.x - halfW, viewRight_ = c.x + halfW, viewBottom_ = c.y - halfH, viewTop_ = c.y + halfH;
     queue_.clear();
+    // The stepped window holds the view, so course pieces outside it are out of sight: a long
+    // course costs the drawing no walk over its far parts.
     for (const SceneObject* root : roots)
-      if (!root->GetComponent<UiRect>()) CollectSprites(*root);
+      if (!root->outsideWindow() && !root->GetComponent<UiRect>()) CollectSprites(*root);
     std::stable_sort(queue_.begin(), queue_.end(), [](const WorldSprite& a, const WorldSprite& b) {
       return a.renderer->sortingOrder < b.renderer->sortingOrder;
     });
@@ -114,6 +117,10 @@ void SceneDrawer::Render(World& world) {
 
   for (const SceneObject* root : roots)
     if (root->GetComponent<UiRect>() && !Backdrop(*root)) DrawUi(*root);
+
+  // The keyboard's focus: a ring round the button that Enter would press.
+  if (const auto* events = world.FindComponent<UiEventSystem>())
+    if (const SceneObject* focused = events->focused()) DrawFocusRing(*focused);
   if (overlay_) overlay_(viewport_);
   if (!note_.empty() && world.time().unscaledTime < noteUntil_) DrawNote();
 }
@@ -126,6 +133,20 @@ void SceneDrawer::DrawNote() {
   SDL_SetRenderDrawColor(renderer_, 20, 12, 6, 220);
   SDL_RenderFillRectF(renderer_, &band);
   if (text_) text_->Draw({TextLabel::Run{.text = note_}}, band, {.pixelSize = 44 * viewport_.scale(), .color = {1, 1, 1, 1}});
+}
+
+void SceneDrawer::DrawFocusRing(const SceneObject& o) {
+  const auto* rect = o.GetComponent<UiRect>();
+  if (!rect) return;
+  const Vec3 scale = o.lossyScale();
+  const float margin = 16 * viewport_.scale();
+  const float w = rect->size.x * std::fabs(scale.x) * viewport_.scale() + 2 * margin;
+  const float h = rect->size.y * std::fabs(scale.y) * viewport_.scale() + 2 * margin;
+  const SpriteTextures::Painted p = sprites_.Get("FocusRing", {}, w, h);
+  if (!p.texture) return;
+  const SDL_FRect dst = Place(viewport_.ToOutput(rect->center()), w, h, p);
+  Tint(p, Color{});
+  SDL_RenderCopyF(renderer_, p.texture, nullptr, &dst);
 }
 
 void SceneDrawer::CollectSprites(const SceneObject& o) {

@@ -25,8 +25,9 @@ class TextPainter;
 //  2. screens whose picture is a backdrop (the kitchen wall), behind the world;
 //  3. the world's sprites through the orthographic camera (10 units tall), by sorting order;
 //  4. every other UI screen over it, depth first in creation order, as touches are routed;
-//  5. the overlay, if set (the sandbox SDKs' banner, ads and consent dialog);
-//  6. a note of the desktop's own, while it lasts (a refused screenshot).
+//  5. the keyboard's focus ring round the focused button;
+//  6. the overlay, if set (the sandbox SDKs' banner, ads and consent dialog);
+//  7. a note of the desktop's own, while it lasts (a refused screenshot).
 // Only active objects and visible renderers are drawn; sprites outside the view are skipped.
 class SceneDrawer : public FrameDrawer {
  public:
@@ -60,6 +61,7 @@ class SceneDrawer : public FrameDrawer {
   void DrawSprite(const WorldSprite& s, const Camera& camera);
   void DrawUi(const SceneObject& o);
   void DrawNote();
+  void DrawFocusRing(const SceneObject& o);
 
   SDL_Renderer* renderer_;
   SpriteTextures& sprites_;

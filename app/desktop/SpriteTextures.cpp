@@ -26,6 +26,13 @@ int SpriteTextures::Bucket(float pixels) {
   return std::min(std::max(size, static_cast<int>(std::ceil(pixels))), kLargest);
 }
 
+SpriteTextures::SpriteTextures(SDL_Renderer* renderer) : renderer_(renderer), format_(SDL_PIXELFORMAT_RGBA32) {
+  SDL_RendererInfo info;
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0 &&
+      SDL_BYTESPERPIXEL(info.texture_formats[0]) == 4 && SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[0]))
+    format_ = info.texture_formats[0];
+}
+
 SpriteTextures::~SpriteTextures() {
   for (auto& [key, entry] : cache_) SDL_DestroyTexture(entry.painted.texture);
 }
@@ -47,12 +54,18 @@ SpriteTextures::Painted SpriteTextures::Get(const std::string& sprite, const Art
   ProceduralArt::Paint(sprite, look, canvas);
   ++painted_;
   const std::vector<std::uint8_t> pixels = canvas.ToRgba8();
-  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!texture) {
     log::Error(std::string("cannot make a texture for the sprite \"") + sprite + "\": " + SDL_GetError());
     return {};
   }
-  SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
+  if (format_ == SDL_PIXELFORMAT_RGBA32) {
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
+  } else {
+    std::vector<std::uint8_t> converted(pixels.size());
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4, format_, converted.data(), w * 4);
+    SDL_UpdateTexture(texture, nullptr, converted.data(), w * 4);
+  }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   bool opaque = true;
   for (size_t i = 3; i < pixels.size() && opaque; i += 4) opaque = pixels[i] == 255;

@@ -2,6 +2,7 @@
 
 #include "ProceduralArt.h"
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -17,7 +18,7 @@ namespace bv::desktop {
 // are painted at their exact size, so the software renderer copies them without scaling.
 class SpriteTextures {
  public:
-  explicit SpriteTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit SpriteTextures(SDL_Renderer* renderer);
   ~SpriteTextures();
   SpriteTextures(const SpriteTextures&) = delete;
   SpriteTextures& operator=(const SpriteTextures&) = delete;
@@ -44,6 +45,8 @@ class SpriteTextures {
     long lastUsed = 0;
   };
   SDL_Renderer* renderer_;
+  // The renderer's own texture format, when it has 32 bits a pixel: copies need no conversion.
+  std::uint32_t format_;
   std::unordered_map<std::string, Entry> cache_;
   long frame_ = 0;
   long painted_ = 0;

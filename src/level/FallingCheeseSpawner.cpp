@@ -3,6 +3,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
+#include "presentation/ComfortSettings.h"
 
 namespace bv {
 namespace {
@@ -15,6 +16,7 @@ constexpr float kHalfWidth = 2.5f;
 void FallingCheeseSpawner::OnFirstFrame() { spawnTimer = Random::Range(kMinInterval, kMaxInterval); }
 
 void FallingCheeseSpawner::OnFrame() {
+  if (ComfortSettings::ReducedMotion()) return;  // no rain for a player who asked for less motion
   spawnTimer -= world().time().unscaledDeltaTime;
   if (spawnTimer >= 0) return;
   // One piece however long the frame was: the timer starts afresh rather than catching up.

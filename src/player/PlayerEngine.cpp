@@ -10,6 +10,7 @@
 #include "platform/physics/Body2D.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
+#include "presentation/ComfortSettings.h"
 #include "presentation/SoundManager.h"
 #include "progress/PointSystem.h"
 #include "progress/PowerupManager.h"
@@ -25,8 +26,6 @@ namespace {
 constexpr float kFingerLag = 4;
 // Screen pixels of finger offset to world units per second, with the fixed step.
 constexpr float kSteeringSpeed = 1.25f;
-// The chef falls out of view this far below the camera's centre line.
-constexpr float kFallLine = 4;
 // A revive clears the obstacles below this height above the chef.
 constexpr float kReviveClearance = 10;
 constexpr float kReviveLift = 0.6f;
@@ -113,7 +112,8 @@ void PlayerEngine::OnPhysicsStep() {
   }
 
   // Set anew every step: lifting the finger stops the chef sideways at once.
-  const float sideways = isMoving ? offset * kSteeringSpeed * world().time().fixedDeltaTime : 0;
+  const float sideways =
+      isMoving ? offset * kSteeringSpeed * ComfortSettings::SteeringSensitivity() * world().time().fixedDeltaTime : 0;
   body->SetVelocity({sideways, body->velocity().y});
 
   if (PowerupManager::cheeseJetActive) {

@@ -23,6 +23,9 @@ class PlayerEngine : public Behaviour {
  public:
   PlayerEngine();
 
+  // The chef falls out of view this far below the camera's centre line.
+  static constexpr float kFallLine = 4;
+
   Ref<SceneObject> gameManager;         // carries GameManager and PointSystem
   Ref<SceneObject> powerupManager;      // activates a power-up paid with a key
   Ref<SceneObject> keyOnScreenDisaply;  // shown when a key pays for a power-up

@@ -2,6 +2,7 @@
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
+#include "presentation/ComfortSettings.h"
 
 #include <cmath>
 
@@ -32,7 +33,7 @@ void SmartUIAnimation::OnFrame() {
     timer_ += dt;
     float s = minimumScale + (maximumScale - minimumScale) * Clamp01(timer_ / animationDuration);
     object().SetLocalScale({s, s, s});
-  } else if (shake_) {
+  } else if (shake_ && !ComfortSettings::ReducedMotion()) {
     timer_ += dt;
     if (timer_ >= animationDuration) {
       timer_ = 0;

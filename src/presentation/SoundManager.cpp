@@ -30,7 +30,7 @@ void SoundManager::Play(Ref<SoundSource> SoundManager::*sound) {
   if (SoundManager* bank = Bank()) PlaySound(bank->*sound);
 }
 
-SoundManager::SoundManager() {
+SoundManager::SoundManager() : Behaviour(kFrame) {
   Operation("MuteSoundsButtonPressed", [this] { MuteSoundsButtonPressed(); });
   Operation("PlayStartGameSound", [this] { PlayStartGameSound(); });
   Operation("PlayClickSound", [this] { PlayClickSound(); });
@@ -74,6 +74,11 @@ void SoundManager::OnFirstFrame() {
   if (isBackgoundMusicPlaying || !backgroundMusic) return;
   isBackgoundMusicPlaying = true;
   backgroundMusic->Play();
+}
+
+// The mute key works on every screen, where no mute button may be in reach.
+void SoundManager::OnFrame() {
+  if (world().keys().mute) MuteSoundsButtonPressed();
 }
 
 void SoundManager::MuteSoundsButtonPressed() { Change_Sounds_Mute_Status_To_(!currentSoundsMuteStatus); }

@@ -60,6 +60,7 @@ class SoundManager : public Behaviour {
  protected:
   void OnCreate() override;
   void OnFirstFrame() override;
+  void OnFrame() override;
 
  private:
   void Change_Sounds_Mute_Status_To_(bool status);

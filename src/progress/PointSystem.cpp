@@ -84,7 +84,9 @@ bool PointSystem::CheckIfEnoughKeysForPowerup() {
   saveData = SaveSystem::Load();
   if (saveData.keys <= 0) return false;
   --saveData.keys;
-  --duringKeys;  // the label catches up at the next RefreshGameplayUI
+  --duringKeys;
+  // Redrawn at once: the counter must never show a key the player no longer has.
+  Show(gameDuringKeys, duringKeys);
   SaveSystem::Save(saveData);
   return true;
 }

@@ -22,7 +22,6 @@ constexpr float kObstacleWidth = 0.34f;
 // A pair of hazards keeps its centres this far inside the deck's ends.
 constexpr float kHazardCentreMargin = 0.05f;
 // The rail's gears sit at the edges of the view.
-constexpr float kGearX = 2.5f;
 
 SceneObject& Child(SceneObject& parent, const std::string& name, Vec3 localPosition) {
   SceneObject& c = parent.world().CreateObject(name, &parent);
@@ -53,8 +52,10 @@ std::vector<Template> ObstacleTemplates() {
     const char* sprite;
     Vec2 size;
   };
-  const Hazard hazards[] = {{"Knife", {0.3f, 0.6f}}, {"Pot", {0.56f, 0.46f}}, {"Flame", {0.42f, 0.55f}},
-                            {"RollingPin", {0.3f, 0.62f}}};
+  // The pictures are a little larger than the triggers, so each reads beside the chef and a near
+  // miss looks like one.
+  const Hazard hazards[] = {{"Knife", {0.38f, 0.76f}}, {"Pot", {0.7f, 0.58f}}, {"Flame", {0.52f, 0.7f}},
+                            {"RollingPin", {0.38f, 0.78f}}};
   constexpr float kStandsAt = -0.48f;  // the deck's top, from the hazard's origin
   std::vector<Template> out;
   for (int i = 0; i < 4; ++i) {
@@ -89,7 +90,7 @@ Template StaticPlatform(const std::string& name, float width, int hazards, const
   });
 }
 
-// A deck that slides between its turning points on a rail, with a gear at each end.
+// A deck that slides between its turning points on a rail, with a gear under each of its ends.
 Template MovingPlatform(const std::string& name, int variant, int hazards, const std::vector<Template>& obstacles) {
   const float width = DeckSizes::kMoving[variant];
   const float turn = DeckSizes::kMovingTurn[variant];
@@ -99,8 +100,8 @@ Template MovingPlatform(const std::string& name, int variant, int hazards, const
     SceneObject& deck = Child(root, "platform", {0, 0, 0});
     Deck(deck, width, "PlatformMoving");
     if (hazards > 0) Hazards<MoveObstacleSpawner>(deck, width, hazards, obstacles);
-    SceneObject& left = Child(root, "leftGear", {-kGearX, -0.2f, 0});
-    SceneObject& right = Child(root, "rightGear", {kGearX, -0.2f, 0});
+    SceneObject& left = Child(deck, "leftGear", {-width / 2, -0.2f, 0});
+    SceneObject& right = Child(deck, "rightGear", {width / 2, -0.2f, 0});
     for (SceneObject* gear : {&left, &right}) gear->AddComponent<SpriteRenderer>("Gear", Vec2{0.5f, 0.5f}, Color{}, 0);
     auto& engine = root.AddComponent<PlatformMoveEngine>();
     engine.platform = deck;
@@ -176,7 +177,8 @@ CourseTemplates MakeCourseTemplates() {
     bob.moveSpeed = 0.25f;
   });
   t.fallingCheese = MakeTemplate("fallingCheese", [](SceneObject& root) {
-    root.AddComponent<SpriteRenderer>("FallingCheese", Vec2{0.6f, 0.5f}, Color{1, 1, 1, 0.7f}, -1);
+    // Pale and see-through behind the course, so the rain never passes for cheese to catch.
+    root.AddComponent<SpriteRenderer>("FallingCheese", Vec2{0.5f, 0.42f}, Color{1, 0.97f, 0.85f, 0.4f}, -1);
     root.AddComponent<FallingCheeseEngine>();
   });
   const char* pickupTags[] = {"JetCheese", "Shield", "Wrench"};

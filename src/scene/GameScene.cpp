@@ -8,6 +8,7 @@
 #include "attribution/AttributionEventDetector.h"
 #include "ads/Rewarded.h"
 #include "game/GameManager.h"
+#include "game/GameOverTitle.h"
 #include "persist/NetworkCheck.h"
 #include "persist/NewJSONReader.h"
 #include "platform/ui/UiButton.h"
@@ -17,8 +18,10 @@
 #include "platform/physics/Body2D.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiButton.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
 #include "level/CheeseSpawner.h"
 #include "level/FallingCheeseSpawner.h"
 #include "level/LevelSpawner.h"
@@ -30,6 +33,7 @@
 #include "progress/PowerupManager.h"
 #include "scene/CourseContent.h"
 #include "presentation/CheeseJetShakingScript.h"
+#include "presentation/ComfortSettings.h"
 #include "presentation/DontDestroyOnLoadScript.h"
 #include "presentation/KeyOnscreenDisaplyScript.h"
 #include "presentation/PreventScreenCapture.h"
@@ -50,10 +54,11 @@ namespace {
 using ui::Button;
 using ui::Image;
 using ui::Label;
-
+using ui::Title;
 
 constexpr Color kCream{1.f, 0.96f, 0.86f, 1.f};
-constexpr Color kDim{0.12f, 0.07f, 0.03f, 0.9f};
+// Overlays are nearly opaque: the buttons of the screen beneath must not show through.
+constexpr Color kDim{0.12f, 0.07f, 0.03f, 0.97f};
 constexpr Vec2 kWide{640, 150};
 constexpr Vec2 kSmall{150, 150};
 
@@ -97,13 +102,20 @@ Ref<UiImage> SoundButton(World& w, SceneObject& screen, const std::string& butto
 void BuildWorld(World& w, SceneObject& gmObject, PointSystem& points, GameManager& gm, const Ref<SkinManager>& skins) {
   SceneObject& camera = w.CreateObject("Main Camera");
   camera.SetPosition({0, 2.5f, -10});
-  camera.AddComponent<Camera>();
+  const float viewHalf = camera.AddComponent<Camera>().orthographicSize;
   auto& follow = camera.AddComponent<CameraFollow>();
   follow.gameManager = gmObject;
 
   // The cheese rain falls from just above the view, so it rides with the camera.
   SceneObject& rain = w.CreateObject("FallingCheeseSpawner", &camera);
   rain.SetLocalPosition({0, 6, 10});
+
+  // The hot stove edge fills the view below the fall line, over everything else, so a chef that
+  // falls out of the run is seen to fall into it.
+  const float stoveHeight = viewHalf - PlayerEngine::kFallLine;
+  SceneObject& stove = w.CreateObject("fallLineStrip", &camera);
+  stove.SetLocalPosition({0, -PlayerEngine::kFallLine - stoveHeight / 2, 10});
+  stove.AddComponent<SpriteRenderer>("HotStoveEdge", Vec2{6, stoveHeight}, Color{}, 20);
 
   SceneObject& environment = w.CreateObject("gameEnvironment");
   SceneObject& chef = w.CreateObject("player", &environment);
@@ -190,6 +202,63 @@ void BuildWorld(World& w, SceneObject& gmObject, PointSystem& points, GameManage
   rain.AddComponent<FallingCheeseSpawner>().fallingCheese = course.fallingCheese;
 }
 
+// Marks the way back from a screen: Escape presses it.
+SceneObject& Back(SceneObject& button) {
+  button.GetComponent<UiButton>()->back = true;
+  return button;
+}
+
+// A settings screen's two comfort buttons (steering sensitivity, reduced motion), from height `y` down.
+void ComfortButtons(World& w, SceneObject& screen, const std::string& prefix, float y, ComfortSettings& comfort) {
+  Ref<ComfortSettings> c(comfort);
+  SceneObject& steering = Button(w, screen, prefix + "SteeringButton", {540, y}, kWide, "STEERING",
+                                 "ComfortSettings.CycleSteeringSensitivity()",
+                                 [c] { if (c) c->CycleSteeringSensitivity(); });
+  SceneObject& motion = Button(w, screen, prefix + "MotionButton", {540, y - 170}, kWide, "MOTION",
+                               "ComfortSettings.ToggleReducedMotion()", [c] { if (c) c->ToggleReducedMotion(); });
+  comfort.steeringCaptions.push_back(steering.GetComponent<TextLabel>());
+  comfort.motionCaptions.push_back(motion.GetComponent<TextLabel>());
+}
+
+// A label in dark text, for light panels.
+SceneObject& InkLabel(World& w, SceneObject& parent, const std::string& name, Vec2 center, const std::string& text,
+                      float fontSize) {
+  SceneObject& l = Label(w, parent, name, center, text, fontSize);
+  l.GetComponent<TextLabel>()->SetColor(ui::kInk);
+  return l;
+}
+
+// The how-to-play page of both manuals: short headed paragraphs, dark on the light panel, with the
+// pickups' icons.
+void ManualPage(World& w, SceneObject& screen, const std::string& prefix) {
+  Title(w, screen, prefix + "Title", "HOW TO PLAY", 1760);
+  struct Section {
+    const char* heading;
+    const char* body;
+    float headingY, bodyY;
+  };
+  const Section sections[] = {
+      {"STEER", "Slide a finger or the mouse to steer.\nThe chef bounces by itself.", 1600, 1490},
+      {"CLIMB",
+       "Catch <sprite name=\"Cheese\"> cheese, dodge the hazards,\nreach the golden platform at the top.\n"
+       "Don't fall into the hot stove below.",
+       1360, 1225},
+      {"POWER-UPS",
+       "<sprite name=\"PickupCheeseJet\"> CheeseJet flies you up\n<sprite name=\"PickupShield\"> Shield knocks hazards "
+       "away\n<sprite name=\"PickupWrench\"> Wrench stops moving platforms\nEach costs a <sprite name=\"KeyTextSprite\"> "
+       "key, or watch an ad.",
+       1060, 895},
+      {"KEYS", "\u2190 \u2192 or A D steer  \u00b7  Esc pause  \u00b7  M sound\nTab picks a button, Enter presses it", 710,
+       600},
+  };
+  for (size_t i = 0; i < std::size(sections); ++i) {
+    const Section& s = sections[i];
+    const std::string n = std::to_string(i);
+    InkLabel(w, screen, prefix + "Heading" + n, {540, s.headingY}, s.heading, 56);
+    InkLabel(w, screen, prefix + "Text" + n, {540, s.bodyY}, s.body, 40).GetComponent<UiRect>()->size.x = 1040;
+  }
+}
+
 }  // namespace
 
 void BuildGameScene(World& w) {
@@ -250,6 +319,7 @@ void BuildGameScene(World& w) {
 
   SkinManager& skins = w.CreateObject("SkinManager").AddComponent<SkinManager>();
   TextManager& texts = w.CreateObject("TextManager").AddComponent<TextManager>();
+  ComfortSettings& comfort = w.CreateObject("ComfortSettings").AddComponent<ComfortSettings>();
   Ref<SkinManager> sk(skins);
 
   // ---- the level world
@@ -257,7 +327,7 @@ void BuildGameScene(World& w) {
 
   // ---- screens, bottom to top
   SceneObject& noInternet = ui::Screen(w, "noInternetConnectionScreen", false, true, {0.98f, 0.9f, 0.7f, 1});
-  Label(w, noInternet, "noInternetLabel", {540, 1000}, "Waiting for the kitchen to open...", 56);
+  InkLabel(w, noInternet, "noInternetLabel", {540, 1000}, "Waiting for the kitchen to open...", 56);
   gm.noInternetConnectionScreen = noInternet;
 
   SceneObject& background = ui::Screen(w, "backgroundCanvas", false, false);
@@ -282,32 +352,28 @@ void BuildGameScene(World& w) {
 
   // Menu settings and manual
   SceneObject& menuSettings = ui::Screen(w, "menuSettingsScreen", true, false, kDim);
-  Label(w, menuSettings, "menuSettingsTitle", {540, 1280}, "SETTINGS", 96);
-  sounds.menuSoundStatusImage = SoundButton(w, menuSettings, "menuMuteButton", "menuSoundStatusImage", 1080, sm);
-  Button(w, menuSettings, "menuManualButton", {540, 900}, kWide, "HOW TO PLAY",
+  Title(w, menuSettings, "menuSettingsTitle", "SETTINGS", 1500);
+  sounds.menuSoundStatusImage = SoundButton(w, menuSettings, "menuMuteButton", "menuSoundStatusImage", 1250, sm);
+  ComfortButtons(w, menuSettings, "menu", 1080, comfort);
+  Button(w, menuSettings, "menuManualButton", {540, 740}, kWide, "HOW TO PLAY",
          "GameManager.ShowHideMenuManualScreen(true)", callWith(&GameManager::ShowHideMenuManualScreen, true));
-  Button(w, menuSettings, "privacyButton", {540, 720}, kWide, "PRIVACY", "CMPManager.ForceDisplayUI()",
+  Button(w, menuSettings, "privacyButton", {540, 570}, kWide, "PRIVACY", "CMPManager.ForceDisplayUI()",
          [cm] { if (cm) cm->ForceDisplayUI(); });
-  Button(w, menuSettings, "menuSettingsCloseButton", {540, 540}, kWide, "BACK",
-         "GameManager.ShowHideMenuSettingsScreen(false)", callWith(&GameManager::ShowHideMenuSettingsScreen, false));
-  SceneObject& consentStatus = Label(w, menuSettings, "consentStatusText", {540, 380}, "", 40);
+  Back(Button(w, menuSettings, "menuSettingsCloseButton", {540, 400}, kWide, "BACK",
+         "GameManager.ShowHideMenuSettingsScreen(false)", callWith(&GameManager::ShowHideMenuSettingsScreen, false)));
+  SceneObject& consentStatus = Label(w, menuSettings, "consentStatusText", {540, 265}, "", 40);
   consentStatus.AddComponent<ConsentStatusText>().label = consentStatus.GetComponent<TextLabel>();
   gm.menuSettingsScreen = menuSettings;
 
-  const char* manualText =
-      "Hold and slide your finger to steer the chef. The chef bounces by itself.\n\n"
-      "Catch cheese, dodge the kitchen hazards and reach the golden platform at the top.\n\n"
-      "CheeseJet flies you up, Shield knocks hazards away, Wrench stops moving platforms. "
-      "A power-up costs a key, or watch an ad.";
   SceneObject& menuManual = ui::Screen(w, "menuManualScreen", false, false, kCream);
-  Label(w, menuManual, "menuManualText", {540, 1100}, manualText, 48);
-  Button(w, menuManual, "menuManualCloseButton", {540, 400}, kWide, "GOT IT",
-         "GameManager.ShowHideMenuManualScreen(false)", callWith(&GameManager::ShowHideMenuManualScreen, false));
+  ManualPage(w, menuManual, "menuManual");
+  Back(Button(w, menuManual, "menuManualCloseButton", {540, 380}, kWide, "GOT IT",
+         "GameManager.ShowHideMenuManualScreen(false)", callWith(&GameManager::ShowHideMenuManualScreen, false)));
   gm.menuManualScreen = menuManual;
 
   // Shop: four skin slots of four states each, the balances, a key for cheese
   SceneObject& shop = ui::Screen(w, "shop", true, false, {0.95f, 0.8f, 0.55f, 1});
-  Label(w, shop, "shopTitle", {540, 1750}, "SHOP", 110);
+  Title(w, shop, "shopTitle", "SHOP", 1750);
   SceneObject& coins = Label(w, shop, "shop_total_Coins", {300, 1600}, "", 64);
   SceneObject& keys = Label(w, shop, "shop_total_Keys", {800, 1600}, "", 64);
   texts.shop_total_Coins = coins.GetComponent<TextLabel>();
@@ -320,11 +386,16 @@ void BuildGameScene(World& w) {
     SceneObject& buy = Button(w, shop, "skinBuyButtons" + n, {680, at.y}, {520, 170},
                               "BUY <sprite name=\"CheeseCurrency\"> " + std::to_string(prices[i]),
                               "SkinManager.PurchaseSkin(" + n + ")", [sk, i] { if (sk) sk->PurchaseSkin(i); });
-    SceneObject& equipped = Button(w, shop, "skinEquippedButtons" + n, {680, at.y}, {520, 170}, "EQUIPPED",
+    // The worn skin's button is green with a tick, unlike the orange EQUIP of the others.
+    SceneObject& equipped = Button(w, shop, "skinEquippedButtons" + n, {680, at.y}, {520, 170}, "\u2713 EQUIPPED",
                                    "SkinManager.UnequipSkin()", [sk] { if (sk) sk->UnequipSkin(); });
+    equipped.GetComponent<UiImage>()->sprite = "ButtonEquipped";
     SceneObject& owned = Button(w, shop, "skinAvailableButtons" + n, {680, at.y}, {520, 170}, "EQUIP",
                                 "SkinManager.EquipSkin(" + n + ")", [sk, i] { if (sk) sk->EquipSkin(i); });
+    // A locked slot shows what it will cost once the one before it is bought.
     SceneObject& locked = Image(w, shop, "skinLockedButtons" + n, {680, at.y}, {520, 170}, "Locked");
+    InkLabel(w, locked, "skinLockedPrice" + n, {720, at.y}, "<sprite name=\"CheeseCurrency\"> " + std::to_string(prices[i]),
+             52);
     for (SceneObject* state : {&buy, &equipped, &owned, &locked}) state->SetActive(false);
     skins.skinBuyButtons[i] = buy;
     skins.skinEquippedButtons[i] = equipped;
@@ -340,39 +411,45 @@ void BuildGameScene(World& w) {
                                   watchBinding("BuyKeyButtonPressed"), watch(&Rewarded::BuyKeyButtonPressed));
   buyCheese.SetActive(false);
   rewarded.buyCheeseItem = buyCheese;
-  Button(w, shop, "shopBackButton", {540, 200}, kWide, "BACK", "GameManager.ShowHideShop(false)",
-         callWith(&GameManager::ShowHideShop, false));
+  Back(Button(w, shop, "shopBackButton", {540, 200}, kWide, "BACK", "GameManager.ShowHideShop(false)",
+         callWith(&GameManager::ShowHideShop, false)));
   gm.shop = shop;
 
   SceneObject& keyInfo = ui::Screen(w, "keyInformationScreen", false, false, kCream);
-  Label(w, keyInfo, "keyInformationText", {540, 1100},
+  InkLabel(w, keyInfo, "keyInformationText", {540, 1100},
         "A <sprite name=\"KeyTextSprite\"> key pays for one power-up you pick up during a run.", 52);
-  Button(w, keyInfo, "keyInformationCloseButton", {540, 500}, kWide, "OK",
-         "GameManager.ShowHideKeyInformationScreen(false)", callWith(&GameManager::ShowHideKeyInformationScreen, false));
+  Back(Button(w, keyInfo, "keyInformationCloseButton", {540, 500}, kWide, "OK",
+         "GameManager.ShowHideKeyInformationScreen(false)", callWith(&GameManager::ShowHideKeyInformationScreen, false)));
   gm.keyInformationScreen = keyInfo;
 
   SceneObject& error = ui::Screen(w, "errorScreen", false, false, kCream);
-  Label(w, error, "errorText", {540, 1100}, "Not enough <sprite name=\"CheeseCurrency\">", 64);
-  Button(w, error, "errorCloseButton", {540, 500}, kWide, "OK", "GameManager.ShowHideErrorScreen(false)",
-         callWith(&GameManager::ShowHideErrorScreen, false));
+  InkLabel(w, error, "errorText", {540, 1100}, "Not enough <sprite name=\"CheeseCurrency\">", 64);
+  Back(Button(w, error, "errorCloseButton", {540, 500}, kWide, "OK", "GameManager.ShowHideErrorScreen(false)",
+         callWith(&GameManager::ShowHideErrorScreen, false)));
   gm.errorScreen = error;
 
   // The run's screen: counters, the countdown, the in-run settings button, the key pop-up
   SceneObject& play = ui::Screen(w, "gamePlayScreen", true, false);
-  // The counters, each with what it counts: cheese and keys with their icons, the platforms still
-  // to climb, the level.
-  Image(w, play, "hudCheeseIcon", {90, 1820}, {92, 80}, "CheeseCurrency");
-  points.gameDuringCheese = Label(w, play, "gameDuringCheese", {230, 1820}, "0", 64).GetComponent<TextLabel>();
-  Image(w, play, "hudKeyIcon", {90, 1700}, {96, 60}, "KeyTextSprite");
-  points.gameDuringKeys = Label(w, play, "gameDuringKeys", {230, 1700}, "0", 48).GetComponent<TextLabel>();
-  points.gameDuringDistance = Label(w, play, "gameDuringDistance", {540, 1830}, "0", 64).GetComponent<TextLabel>();
-  Label(w, play, "hudDistanceCaption", {540, 1765}, "TO THE TOP", 32);
-  Label(w, play, "hudLevelCaption", {500, 1690}, "LEVEL", 40);
-  points.gameDuringLevel = Label(w, play, "gameDuringLevel", {630, 1690}, "1", 48).GetComponent<TextLabel>();
-  Button(w, play, "gamePlaySettingsButton", {960, 1800}, kSmall, "II",
-         "GameManager.ShowHideGamePlaySettingsScreen(true)", callWith(&GameManager::ShowHideGamePlaySettingsScreen, true));
+  // The counters sit on a dark bar across the top, so nothing of the course passes under them:
+  // cheese and keys with their icons, the platforms still to climb, the level.
+  Image(w, play, "hudBar", {540, 1800}, {1080, 240}, "Panel", {0.25f, 0.15f, 0.08f, 0.92f});
+  Image(w, play, "hudCheeseIcon", {80, 1855}, {92, 80}, "CheeseCurrency");
+  points.gameDuringCheese = Label(w, play, "gameDuringCheese", {200, 1855}, "0", 72).GetComponent<TextLabel>();
+  Image(w, play, "hudKeyIcon", {80, 1745}, {96, 60}, "KeyTextSprite");
+  points.gameDuringKeys = Label(w, play, "gameDuringKeys", {200, 1745}, "0", 60).GetComponent<TextLabel>();
+  points.gameDuringDistance = Label(w, play, "gameDuringDistance", {540, 1860}, "0", 80).GetComponent<TextLabel>();
+  Label(w, play, "hudDistanceCaption", {540, 1788}, "TO THE TOP", 40);
+  Label(w, play, "hudLevelCaption", {505, 1722}, "LEVEL", 44);
+  points.gameDuringLevel = Label(w, play, "gameDuringLevel", {625, 1722}, "1", 52).GetComponent<TextLabel>();
+  Back(Button(w, play, "gamePlaySettingsButton", {960, 1800}, kSmall, "II",
+         "GameManager.ShowHideGamePlaySettingsScreen(true)", callWith(&GameManager::ShowHideGamePlaySettingsScreen, true)));
   for (auto [field, text] : {std::pair{"ready", "READY"}, {"set", "SET"}, {"go", "GO!"}}) {
     SceneObject& label = Label(w, play, field, {540, 1100}, text, 180);
+    // Steering already works during the countdown; each step carries the hint, so it shows for
+    // the whole countdown of every run.
+    SceneObject& hint = Image(w, label, std::string(field) + "SteerHint", {540, 1450}, {760, 150}, "Panel",
+                              {0.25f, 0.15f, 0.08f, 0.85f});
+    Label(w, hint, std::string(field) + "SteerHintText", {540, 1450}, "SLIDE TO STEER  \u2190 \u2192", 56);
     label.SetActive(false);
     (std::string(field) == "ready" ? gm.ready : std::string(field) == "set" ? gm.set : gm.go) = label;
   }
@@ -385,28 +462,29 @@ void BuildGameScene(World& w) {
   // The level-complete screen lies under every screen that can still open during a run (the
   // offers, the in-run settings), so none of them can open beneath it out of the player's reach.
   SceneObject& won = ui::Screen(w, "gameWonScreen", false, false, kDim);
-  SceneObject& wonTitle = Label(w, won, "gameWonTitle", {540, 1300}, "LEVEL COMPLETE", 100);
+  SceneObject& wonTitle = Title(w, won, "gameWonTitle", "LEVEL COMPLETE", 1300);
   wonTitle.AddComponent<SmartUIAnimation>().selectedAnimation = SmartUIAnimation::Options::AppearFromNothing;
   points.LevelCompleteLevelAmount = Label(w, won, "LevelCompleteLevelAmount", {540, 1000}, "", 200).GetComponent<TextLabel>();
   gm.gameWonScreen = won;
 
   SceneObject& playSettings = ui::Screen(w, "gamePlaySettingsScreen", true, false, kDim);
-  Label(w, playSettings, "gamePlaySettingsTitle", {540, 1400}, "PAUSED", 96);
+  Title(w, playSettings, "gamePlaySettingsTitle", "PAUSED", 1550);
   sounds.gameplaySoundStatusImage =
-      SoundButton(w, playSettings, "gameplayMuteButton", "gameplaySoundStatusImage", 1100, sm);
-  Button(w, playSettings, "gameManualButton", {540, 900}, kWide, "HOW TO PLAY",
+      SoundButton(w, playSettings, "gameplayMuteButton", "gameplaySoundStatusImage", 1300, sm);
+  ComfortButtons(w, playSettings, "gameplay", 1130, comfort);
+  Button(w, playSettings, "gameManualButton", {540, 790}, kWide, "HOW TO PLAY",
          "GameManager.ShowHideGameManualScreen(true)", callWith(&GameManager::ShowHideGameManualScreen, true));
-  Button(w, playSettings, "exitGameButton", {540, 700}, kWide, "END RUN", "GameManager.ExitGame()",
+  Button(w, playSettings, "exitGameButton", {540, 620}, kWide, "END RUN", "GameManager.ExitGame()",
          call(&GameManager::ExitGame));
-  Button(w, playSettings, "gamePlaySettingsCloseButton", {540, 500}, kWide, "RESUME",
+  Back(Button(w, playSettings, "gamePlaySettingsCloseButton", {540, 450}, kWide, "RESUME",
          "GameManager.ShowHideGamePlaySettingsScreen(false)",
-         callWith(&GameManager::ShowHideGamePlaySettingsScreen, false));
+         callWith(&GameManager::ShowHideGamePlaySettingsScreen, false)));
   gm.gamePlaySettingsScreen = playSettings;
 
   SceneObject& playManual = ui::Screen(w, "gameManualScreen", false, false, kCream);
-  Label(w, playManual, "gameManualText", {540, 1100}, manualText, 48);
-  Button(w, playManual, "gameManualCloseButton", {540, 400}, kWide, "GOT IT",
-         "GameManager.ShowHideGameManualScreen(false)", callWith(&GameManager::ShowHideGameManualScreen, false));
+  ManualPage(w, playManual, "gameManual");
+  Back(Button(w, playManual, "gameManualCloseButton", {540, 380}, kWide, "GOT IT",
+         "GameManager.ShowHideGameManualScreen(false)", callWith(&GameManager::ShowHideGameManualScreen, false)));
   gm.gameManualScreen = playManual;
 
   // Power-up offers: get it for an ad (once ads exist), or decline after 2.5 s
@@ -432,14 +510,14 @@ void BuildGameScene(World& w) {
   };
   for (const Offer& o : offers) {
     SceneObject& screen = ui::Screen(w, o.screen, false, false, kDim);
-    Label(w, screen, std::string(o.screen) + "Title", {540, 1450}, o.title, 110);
+    Title(w, screen, std::string(o.screen) + "Title", o.title, 1450);
     SceneObject& hint = Image(w, screen, std::string(o.screen) + "Icon", {540, 1100}, {320, 320}, o.icon);
     hint.AddComponent<SmartUIAnimation>().selectedAnimation = SmartUIAnimation::Options::Shake;
     if (std::string(o.icon) == "CheeseJet") hint.AddComponent<CheeseJetShakingScript>();
     SceneObject& decline = Button(w, screen, o.decline, {540, 500}, kWide, "NO THANKS",
                                   std::string("GameManager.ShowHide") + o.icon + "Screen(false)",
                                   callWith(o.showHide, false));
-    decline.SetActive(false);
+    Back(decline).SetActive(false);
     SceneObject& get = Button(w, screen, std::string(o.screen) + "WatchAdButton", {540, 760}, kWide,
                               "<sprite name=\"WatchAd\"> GET IT", watchBinding(o.watchOp), watch(o.watch));
     get.SetActive(false);
@@ -454,7 +532,7 @@ void BuildGameScene(World& w) {
        {std::tuple{"obstacleReviveScreen", "obstacleReviveButton", "dontObstacleReviveButton", "OUCH!", true},
         std::tuple{"fallingReviveScreen", "fallingReviveButton", "dontFallingReviveButton", "WHOOPS!", false}}) {
     SceneObject& screen = ui::Screen(w, screenName, false, false, kDim);
-    Label(w, screen, std::string(screenName) + "Title", {540, 1400}, title, 120);
+    Title(w, screen, std::string(screenName) + "Title", title, 1400);
     SceneObject& revive = Button(w, screen, reviveName, {540, 800}, kWide, "<sprite name=\"WatchAd\"> REVIVE",
                                  watchBinding("ReviveButtonPressed"), watch(&Rewarded::ReviveButtonPressed));
     revive.SetActive(false);
@@ -468,12 +546,13 @@ void BuildGameScene(World& w) {
   }
 
   SceneObject& over = ui::Screen(w, "gameOverScreen", false, false, {0.99f, 0.87f, 0.6f, 1});
-  Label(w, over, "gameOverTitle", {540, 1450}, "GAME OVER", 120);
-  Label(w, over, "gameOverCheeseCaption", {540, 1280}, "CHEESE <sprite name=\"CheeseCurrency\">", 64);
-  points.gameOverTotalCheese = Label(w, over, "gameOverTotalCheese", {540, 1150}, "0", 110).GetComponent<TextLabel>();
+  SceneObject& overTitle = Title(w, over, "gameOverTitle", "GAME OVER", 1540);  // room for a second line
+  overTitle.AddComponent<GameOverTitle>().player = gm.player;
+  InkLabel(w, over, "gameOverCheeseCaption", {540, 1280}, "CHEESE <sprite name=\"CheeseCurrency\">", 64);
+  points.gameOverTotalCheese = InkLabel(w, over, "gameOverTotalCheese", {540, 1150}, "0", 110).GetComponent<TextLabel>();
   // The triple offer stands in for the back button while it is open; the back button sits in a
   // group the offer hides, and is itself revealed by the game flow after its delay.
-  SceneObject& tripleText = Label(w, over, "gameOverWatchAdText", {540, 950}, "Watch an ad to triple your cheese!", 52);
+  SceneObject& tripleText = InkLabel(w, over, "gameOverWatchAdText", {540, 950}, "Watch an ad to triple your cheese!", 52);
   SceneObject& triple = Button(w, over, "tripleButton", {540, 780}, kWide, "<sprite name=\"WatchAd\"> TRIPLE IT",
                                watchBinding("TripleButtonPressed"), watch(&Rewarded::TripleButtonPressed));
   SceneObject& noThanks = Button(w, over, "noThanksButton", {540, 500}, kWide, "NO THANKS", "GameManager.BackToMainMenu()",

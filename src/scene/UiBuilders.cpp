@@ -41,6 +41,12 @@ SceneObject& Label(World& w, SceneObject& parent, const std::string& name, Vec2 
   return l;
 }
 
+SceneObject& Title(World& w, SceneObject& screen, const std::string& name, const std::string& text, float y) {
+  SceneObject& t = Label(w, screen, name, {kWidth / 2, y}, text, 110);
+  t.GetComponent<UiRect>()->size.x = 1040;  // one line for the longest title
+  return t;
+}
+
 SceneObject& Image(World& w, SceneObject& parent, const std::string& name, Vec2 center, Vec2 size,
                    const std::string& sprite, Color color) {
   SceneObject& i = w.CreateObject(name, &parent);

@@ -249,4 +249,18 @@ TEST_F(SimCommandTest, AWatchedAdRevivesTheChef) {
   EXPECT_EQ(run.trace.back()["save"]["rvWatched"], 1);
 }
 
+// A failed press names its line on standard error as well as in the trace; a press while the
+// autopilot holds the finger is a touch of its own and opens the pause screen.
+TEST_F(SimCommandTest, PressesReportFailuresOnStandardErrorAndWorkUnderTheAutopilot) {
+  SimRun missing = Sim("wait 0.1\npress noSuchButton\n");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("script line 2: no active element named \"noSuchButton\""), std::string::npos)
+      << missing.err;
+  EXPECT_GE(Find(missing, {{"log", "error"}}), 0);
+
+  SimRun piloted = Sim("press startButton\nwait 2.2\nautopilot on\nwait 0.5\npress gamePlaySettingsButton\n");
+  ASSERT_EQ(piloted.status, 0) << piloted.err;
+  EXPECT_GE(Find(piloted, {{"active", "gamePlaySettingsScreen"}, {"value", true}}), 0);
+}
+
 }  // namespace

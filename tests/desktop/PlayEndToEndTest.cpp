@@ -110,6 +110,9 @@ TEST_F(DesktopPlay, AScriptedRunFromTheMenuToGameOverDrawsEveryScreen) {
   ASSERT_EQ(Run(cmd), 0) << Read(dir / "err.txt");
   const std::string trace = Read(dir / "trace.jsonl");
   EXPECT_NE(trace.find(R"("active":"gameOverScreen","value":true)"), std::string::npos);
+  // The log's lines go to the trace and brimvale.log; the terminal has them only with --verbose.
+  EXPECT_NE(trace.find(R"("log":"info")"), std::string::npos);
+  EXPECT_EQ(Read(dir / "err.txt").find("[info]"), std::string::npos) << Read(dir / "err.txt");
 
   const Picture menu = Load(shots / "menu.png");
   const Picture countdown = Load(shots / "countdown.png");

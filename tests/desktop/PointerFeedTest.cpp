@@ -1,7 +1,10 @@
 #include "DesktopInput.h"
 #include "PointerFeed.h"
 
+#include "support/GameSceneFixture.h"
+
 #include "platform/engine/SceneObject.h"
+#include "platform/physics/Body2D.h"
 #include "platform/engine/World.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiEventSystem.h"
@@ -159,6 +162,74 @@ TEST(DesktopInputEvents, MouseAndTouchDriveOneFingerAndFocusLossLiftsIt) {
   EXPECT_TRUE(r.screenshot);
   send(Window(SDL_WINDOWEVENT_CLOSE), false);
   EXPECT_TRUE(r.quit);
+}
+
+SDL_Event Key(Uint32 type, SDL_Keycode sym) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.sym = sym;
+  return e;
+}
+
+class DesktopKeySteering : public testing::GameSceneFixture {
+ protected:
+  // Runs `frames` frames of the scene with `each` feeding the input before each one; returns the
+  // chef's x then. Runs of a multiple of 6 frames (5 physics steps) keep the step phase alike.
+  float Slide(int frames, const std::function<void(int)>& each) {
+    SceneObject& chef = *Find("player");
+    for (int i = 0; i < frames; ++i) {
+      each(i);
+      feed.BeginFrame(world->pointer());
+      world->Frame(1.f / 60);
+      PointerFeed::EndFrame(world->pointer());
+    }
+    return chef.position().x;
+  }
+  PointerFeed feed;
+  DesktopInput input{feed};
+  DesktopInput::Requests r;
+  const DesktopInput::Geometry g{540, 960, 540, 960};
+};
+
+// A held arrow key is a finger sliding at the key speed: the chef covers the same ground as under
+// a mouse dragged at that speed, and stops when the key is let go.
+TEST_F(DesktopKeySteering, AHeldArrowKeyMovesTheChefLikeASlidingFinger) {
+  Press("startButton");
+  Seconds(2.0);
+  auto& body = Get<Body2D>("player");
+  body.SetGravityScale(0);
+  body.SetVelocity({0, 0});
+  constexpr int kFrames = 30;
+  // Window points are half the reference pixels at this size.
+  const int step = static_cast<int>(DesktopInput::kKeySlideSpeed / 60 / 2);
+  ASSERT_EQ(step * 2 * 60, static_cast<int>(DesktopInput::kKeySlideSpeed));
+
+  const float byMouse = Slide(kFrames, [&](int i) {
+    input.Handle(i == 0 ? Mouse(SDL_MOUSEBUTTONDOWN, 270, 480) : Mouse(SDL_MOUSEMOTION, 270 + step * i, 480), g, true, r);
+  });
+  Slide(6, [&](int i) { if (i == 0) input.Handle(Mouse(SDL_MOUSEBUTTONUP, 270 + step * kFrames, 480), g, true, r); });
+  Find("player")->SetPosition({0, Find("player")->position().y, 0});
+
+  const float byKey = Slide(kFrames, [&](int i) {
+    if (i == 0) input.Handle(Key(SDL_KEYDOWN, SDLK_RIGHT), g, true, r);
+    input.Steer(1.f / 60);
+  });
+  EXPECT_GT(byMouse, 0.5f);
+  EXPECT_NEAR(byKey, byMouse, 1e-3f);
+
+  input.Handle(Key(SDL_KEYUP, SDLK_RIGHT), g, true, r);
+  input.Steer(1.f / 60);
+  const float stopped = Slide(1, [](int) {});
+  EXPECT_NEAR(Slide(5, [](int) {}), stopped, 1e-4f);
+  EXPECT_FALSE(world->pointer().held);
+
+  // A/D steer too, the other way as well.
+  EXPECT_LT(Slide(kFrames,
+                  [&](int i) {
+                    if (i == 0) input.Handle(Key(SDL_KEYDOWN, SDLK_a), g, true, r);
+                    input.Steer(1.f / 60);
+                  }),
+            stopped - 0.5f);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "ads/Rewarded.h"
 #include "level/ObstacleEngine.h"
+#include "presentation/ComfortSettings.h"
 
 #include <cmath>
 
@@ -279,6 +280,20 @@ TEST_F(SteeringTest, AStillFingerSlowsTheChefToAStopAndLiftingStopsItAtOnce) {
   EXPECT_FALSE(engine().isMoving);
   Frames(1);
   EXPECT_EQ(body().velocity().x, 0.f);
+}
+
+// The steering sensitivity scales the chef's answer to the same finger.
+TEST_F(ChefScene, TheSteeringSensitivityScalesTheChefsSpeed) {
+  for (auto [cycles, factor] : {std::pair{0, 1.f}, {1, 1.25f}, {3, 2.f}, {4, 0.5f}}) {
+    Start();  // a fresh process state: the game's own feel
+    ComfortSettings settings;
+    for (int i = 0; i < cycles; ++i) settings.CycleSteeringSensitivity();
+    driver().PointerDown({400, 800});
+    Frames(1);
+    driver().PointerMove({700, 800});
+    Frames(2);
+    EXPECT_FLOAT_EQ(body().velocity().x, 300 * 1.25f * 0.02f * factor) << cycles;
+  }
 }
 
 TEST_F(SteeringTest, TheChefFacesTheWayTheFingerMoves) {

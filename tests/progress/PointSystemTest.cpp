@@ -49,7 +49,7 @@ TEST_F(PointSystemTest, TheShopsKeyButtonReachesTheKeyPurchaseByName) {
   EXPECT_EQ(SaveSystem::Load().totalCheese, 50);
 }
 
-TEST_F(PointSystemTest, AKeySpentOnAPowerupShowsAtTheNextRefresh) {
+TEST_F(PointSystemTest, AKeySpentOnAPowerupShowsAtOnce) {
   SaveData record;
   record.keys = 1;
   Start(record);
@@ -59,8 +59,6 @@ TEST_F(PointSystemTest, AKeySpentOnAPowerupShowsAtTheNextRefresh) {
 
   EXPECT_TRUE(points->CheckIfEnoughKeysForPowerup());
   EXPECT_EQ(SaveSystem::Load().keys, 0);
-  EXPECT_EQ(runKeys->text(), "1");  // not redrawn by the purchase
-  points->CheeseCaught();
   EXPECT_EQ(runKeys->text(), "0");
 
   // The next power-up finds no key and changes nothing.

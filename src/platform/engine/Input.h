@@ -13,6 +13,17 @@ struct Pointer {
   Vec2 position;
 };
 
+// What the keyboard asked of the UI this frame (each an edge lasting one frame). The platform
+// maps its keys onto these: Tab and Shift+Tab move the focus, Enter and Space press the focused
+// button, Escape goes back, M mutes.
+struct UiKeys {
+  bool focusNext = false;
+  bool focusPrevious = false;
+  bool press = false;
+  bool back = false;
+  bool mute = false;
+};
+
 // The screen the pointer positions refer to.
 struct Screen {
   int width = 1080;

@@ -91,6 +91,9 @@ class World {
   void Frame(float realSeconds);
   Pointer& pointer() { return pointer_; }
   const Pointer& pointer() const { return pointer_; }
+  // This frame's keyboard requests; whoever sets them clears them after the frame.
+  UiKeys& keys() { return keys_; }
+  const UiKeys& keys() const { return keys_; }
   Screen& screen() { return screen_; }
   void SetFocus(bool focused);
 
@@ -169,6 +172,7 @@ class World {
   std::unique_ptr<PhysicsWorld> physics_;
   FrameDrawer* drawer_ = nullptr;
   Pointer pointer_;
+  UiKeys keys_;
   Screen screen_;
   Time time_;
   float timeScale_ = 1;

@@ -20,6 +20,8 @@ class UiButton : public Component {
   std::string binding;
   std::function<void()> onClick;
   bool interactable = true;
+  // The way back from its screen (BACK, RESUME, the pause button): Escape presses it.
+  bool back = false;
 
   // The position relative to the parent element, in reference pixels.
   Vec2 anchoredPosition() const;

@@ -6,6 +6,9 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiScreen.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace bv {
 namespace {
 
@@ -25,12 +28,69 @@ void Visit(SceneObject& o, Vec2 point, SceneObject*& hit) {
 
 SceneObject* UiEventSystem::ElementAt(Vec2 screenPoint) const {
   SceneObject* hit = nullptr;
+  // Course pieces outside the stepped window are out of view: no touch can land on them.
   for (const auto& o : world().objects())
-    if (!o->parent()) Visit(*o, screenPoint, hit);
+    if (!o->parent() && !o->outsideWindow()) Visit(*o, screenPoint, hit);
   return hit;
 }
 
+std::vector<SceneObject*> UiEventSystem::ReachableButtons() const {
+  std::vector<SceneObject*> buttons;
+  for (const auto& o : world().objects()) {
+    const auto* button = o->GetComponent<UiButton>();
+    const auto* rect = o->GetComponent<UiRect>();
+    if (button && rect && button->interactable && ElementAt(rect->center()) == o.get()) buttons.push_back(o.get());
+  }
+  // Reading order: rows from the top, then left to right.
+  std::stable_sort(buttons.begin(), buttons.end(), [](const SceneObject* a, const SceneObject* b) {
+    const Vec2 pa = a->GetComponent<UiRect>()->center(), pb = b->GetComponent<UiRect>()->center();
+    if (std::fabs(pa.y - pb.y) > 1) return pa.y > pb.y;
+    return pa.x < pb.x;
+  });
+  return buttons;
+}
+
+SceneObject* UiEventSystem::focused() const {
+  SceneObject* f = focused_.get();
+  if (!f) return nullptr;
+  const auto* rect = f->GetComponent<UiRect>();
+  return rect && ElementAt(rect->center()) == f ? f : nullptr;
+}
+
+void UiEventSystem::HandleKeys() {
+  const UiKeys& keys = world().keys();
+  if (!keys.focusNext && !keys.focusPrevious && !keys.press && !keys.back) return;
+  const std::vector<SceneObject*> buttons = ReachableButtons();
+  if (keys.back) {
+    // Elements later in draw order lie on top; the topmost way back wins.
+    SceneObject* back = nullptr;
+    for (const auto& o : world().objects()) {
+      const auto* b = o->GetComponent<UiButton>();
+      if (b && b->back && std::find(buttons.begin(), buttons.end(), o.get()) != buttons.end()) back = o.get();
+    }
+    if (back) back->GetComponent<UiButton>()->Click();
+    return;
+  }
+  SceneObject* current = focused();
+  if (keys.press && current) {
+    current->GetComponent<UiButton>()->Click();
+    return;
+  }
+  if (buttons.empty()) return;
+  // With nothing focused, any of the keys shows the focus on the first button.
+  auto at = std::find(buttons.begin(), buttons.end(), current);
+  if (at == buttons.end()) {
+    focused_ = keys.focusPrevious ? buttons.back() : buttons.front();
+  } else {
+    const long n = static_cast<long>(buttons.size());
+    const long i = (at - buttons.begin() + (keys.focusPrevious ? n - 1 : 1)) % n;
+    focused_ = buttons[static_cast<size_t>(i)];
+  }
+}
+
 void UiEventSystem::OnFrame() {
+  HandleKeys();
+
   const Pointer& pointer = world().pointer();
   const Screen& screen = world().screen();
   // UI boxes are in reference pixels; a window of another size stretches them to fit.

@@ -258,4 +258,48 @@ TEST_F(UiEventSystemTest, BoxesFollowTheLossyScaleAndTheScreenSize) {
 }
 
 }  // namespace
+// The keyboard reaches what a finger could: Tab walks the buttons in reading order, leaving out
+// those under a blocking panel or on a screen with input off; Enter presses the focused one;
+// Escape presses the way back that is in reach, never one that is covered.
+TEST_F(UiEventSystemTest, TheKeyboardFocusesPressesAndGoesBackAmongReachableButtons) {
+  Build([this](World& w) {
+    Button(w, "Covered", {540, 300});  // under the panel below
+    SceneObject& off = ScreenObject(w, "Off", false);
+    Button(w, "Blocked", {540, 500}, &off);
+    w.CreateObject("Panel").AddComponent<UiRect>(Vec2{1080, 700}, true).object().SetPosition({540, 350, 0});
+    Button(w, "Right", {800, 1500});
+    Button(w, "Left", {280, 1500});
+    Button(w, "Top", {540, 1800});
+    Button(w, "Lower", {540, 1000}).GetComponent<UiButton>()->back = true;
+  });
+  world.FindByName("Covered")->GetComponent<UiButton>()->back = true;
+  auto key = [&](bool UiKeys::*which) {
+    world.keys().*which = true;
+    driver.Advance();
+    world.keys() = {};
+  };
+  auto focusedName = [&] { return events().focused() ? events().focused()->name() : std::string("(none)"); };
+
+  EXPECT_EQ(focusedName(), "(none)");
+  std::vector<std::string> order;
+  for (int i = 0; i < 5; ++i) {
+    key(&UiKeys::focusNext);
+    order.push_back(focusedName());
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"Top", "Left", "Right", "Lower", "Top"}));
+  key(&UiKeys::focusPrevious);
+  EXPECT_EQ(focusedName(), "Lower");
+
+  key(&UiKeys::press);
+  key(&UiKeys::back);
+  EXPECT_EQ(clicked, (std::vector<std::string>{"Lower", "Lower"}));
+
+  // A focused button that a panel comes to cover loses the focus.
+  world.CreateObject("Cover").AddComponent<UiRect>(Vec2{1080, 1920}, true).object().SetPosition({540, 960, 0});
+  EXPECT_EQ(focusedName(), "(none)");
+  key(&UiKeys::press);
+  key(&UiKeys::back);
+  EXPECT_EQ(clicked.size(), 2u);
+}
+
 }  // namespace bv
