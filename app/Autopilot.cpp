@@ -10,21 +10,46 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <string>
+#include <unordered_map>
 
 namespace bv::app {
 namespace {
 
 // What a practised player knows about the chef: it falls at twice the world's gravity, moves
 // sideways at 1.25 × 0.02 units per second per pixel of finger lead, and its steering lags the
-// finger at four times the frame time.
+// finger at four times the frame time. It dies 4 units below the highest point the camera has
+// followed it to.
 constexpr float kGravity = 2 * 9.81f;
 constexpr float kSpeedPerPixel = 1.25f * 0.02f;
 constexpr float kLagRate = 4;
-constexpr float kMaxSpeed = 4;
+constexpr float kMaxSpeed = 4.5f;
 constexpr float kChefRadius = 0.3f;
-// Clearance kept from a hazard's edge when landing.
-constexpr float kHazardClearance = kChefRadius + 0.2f;
+constexpr float kFallLine = 4;
+// The chef answers the finger a few frames late (a fresh touch, the physics step).
+constexpr float kReaction = 0.03f;
+// Room kept from a hazard's edge, from a deck passed on the way down, from a deck's own ends.
+constexpr float kHazardClearance = 0.05f;
+constexpr float kDeckClearance = 0.05f;
+// The chef still lands with its centre a little past a deck's end.
+constexpr float kLandingReach = 0.2f;
+// A sliding object's place is less certain: more room for each unit per second of its speed.
+constexpr float kClearancePerSpeed = 0.04f;
+// A sliding deck's gears stand here; before it has been seen turning, it is taken to turn a
+// little short of them.
+constexpr float kGearX = 2.5f;
+constexpr float kHalfView = 5;
+// The most a sliding deck moves between two frames (two physics steps at its top speed).
+constexpr float kLargestStep = 0.1f;
+// Positions change at physics steps, on average half a step before the frame that shows them.
+constexpr double kSampleLag = 0.01;
+constexpr size_t kSamples = 8;
+constexpr int kStillFrames = 3;
+// How finely the chef's fall is checked against what it must miss.
+constexpr float kSliceSeconds = 0.02f;
+// The countdown's words, and how long the chef is held after each first shows: Ready, Set and Go
+// stand 0.7, 0.7 and 0.5 seconds.
+const char* const kCountdown[Autopilot::kCountdownWords] = {"ready", "set", "go"};
+constexpr float kCountdownLeft[Autopilot::kCountdownWords] = {1.9f, 1.2f, 0.5f};
 
 // The offers' decline buttons, and the close button of the game manual that a first run opens with.
 const char* const kDeclineButtons[Autopilot::kDeclineButtonCount] = {
@@ -59,7 +84,6 @@ SceneObject* Autopilot::Named(Ref<SceneObject>& cached, const char* name) const 
 }
 
 void Autopilot::BeforeFrame() {
-  World& world = driver_.world();
   // A finished ad is closed as a player would, with its close button.
   SandboxAdNetwork& ads = SandboxAdNetwork::Shared();
   if (ads.shownAd()) {
@@ -68,12 +92,12 @@ void Autopilot::BeforeFrame() {
     return;
   }
   if (PressDeclineButton()) return;
-
   SceneObject* play = Named(playScreen_, "gamePlayScreen");
-  SceneObject* chef = world.FindWithTag("Player");
-  if (!play || !chef) {
+  if (play && !chef_) chef_ = driver_.world().FindWithTag("Player");
+  SceneObject* chef = chef_.get();
+  if (!play || !chef || !chef->activeInHierarchy()) {
     Release();
-    haveLastChef_ = false;
+    samples_.clear();
     return;
   }
   Steer(*chef);
@@ -101,63 +125,230 @@ bool Autopilot::PressDeclineButton() {
   return false;
 }
 
-std::vector<Box> Autopilot::HazardsOnTheWay(const Box& deck, float apex) const {
-  std::vector<Box> hazards;
-  for (SceneObject* o : driver_.world().FindAllWithTag("Obstacle")) {
-    Box b;
-    if (BoxOf(*o, b) && b.bottom < apex + kChefRadius && b.top > deck.bottom) hazards.push_back(b);
-  }
-  return hazards;
+void Autopilot::LearnCourse(SceneObject& chef) {
+  World& world = driver_.world();
+  course_ = chef;
+  decks_.clear();
+  samples_.clear();
+  for (const char* tag : {"Platforms", "WinPlatform"})
+    for (SceneObject* o : world.FindAllWithTag(tag)) {
+      Box b;
+      if (!BoxOf(*o, b)) continue;
+      Deck d;
+      d.object = o;
+      d.top = b.top;
+      d.halfWidth = (b.right - b.left) / 2;
+      decks_.push_back(std::move(d));
+    }
+  std::sort(decks_.begin(), decks_.end(), [](const Deck& a, const Deck& b) { return a.top < b.top; });
+  // A hazard stands on the deck it is a child of.
+  std::unordered_map<const SceneObject*, size_t> index;
+  for (size_t i = 0; i < decks_.size(); ++i) index[decks_[i].object.get()] = i;
+  for (SceneObject* h : world.FindAllWithTag("Obstacle"))
+    if (auto it = index.find(h->parent()); it != index.end()) decks_[it->second].hazards.push_back(h);
 }
 
-float Autopilot::LandingX(const Box& deck, const std::vector<Box>& hazards, float chefX) const {
-  float best = std::numeric_limits<float>::quiet_NaN();
-  const float margin = std::min(0.25f, (deck.right - deck.left) / 4);
-  for (float x = deck.left + margin; x <= deck.right - margin + 1e-4f; x += 0.05f) {
-    bool clear = std::all_of(hazards.begin(), hazards.end(), [&](const Box& h) {
-      return x < h.left - kHazardClearance || x > h.right + kHazardClearance;
-    });
-    if (clear && (std::isnan(best) || std::fabs(x - chefX) < std::fabs(best - chefX))) best = x;
+float Autopilot::CountdownLeft(double now) {
+  for (int i = kCountdownWords - 1; i >= 0; --i) {
+    if (!Named(countdown_[i], kCountdown[i])) continue;
+    if (shownWord_ != i) shownWord_ = i, shownSince_ = now;
+    return std::max(0.f, kCountdownLeft[i] - static_cast<float>(now - shownSince_));
   }
-  return best;
+  shownWord_ = -1;
+  return 0;
+}
+
+void Autopilot::Watch(Deck& deck, double now) {
+  const float x = deck.object->position().x;
+  if (!deck.seen) {
+    deck.seen = true;
+    deck.lastX = deck.runX = x;
+    deck.runTime = now;
+    return;
+  }
+  if (x == deck.lastX) return;
+  if (std::fabs(x - deck.lastX) > kLargestStep) {  // put somewhere else: watch it afresh
+    deck = Deck{deck.object, std::move(deck.hazards), deck.top, deck.halfWidth};
+    Watch(deck, now);
+    return;
+  }
+  const float direction = x > deck.lastX ? 1.f : -1.f;
+  if (deck.direction != 0 && direction != deck.direction) {  // it turned where it was last
+    if (deck.direction > 0) deck.farRight = deck.lastX, deck.turnedRight = true;
+    else deck.farLeft = deck.lastX, deck.turnedLeft = true;
+    deck.runX = deck.lastX;
+    deck.runTime = now;
+  }
+  deck.direction = direction;
+  // The speed is measured over the whole run since the last turn, once it is long enough to tell.
+  if (now - deck.runTime > 0.2) deck.speed = std::fabs(x - deck.runX) / static_cast<float>(now - deck.runTime);
+  deck.lastX = x;
+}
+
+float Autopilot::DeckXAt(const Deck& deck, float seconds) const {
+  const float x = deck.object->position().x;
+  if (deck.direction == 0 || deck.speed == 0) return x;
+  const float half = deck.halfWidth;
+  // The rail is symmetric: a turn seen on one side tells the other.
+  float right = deck.turnedRight ? deck.farRight : deck.turnedLeft ? -deck.farLeft : kGearX - half - 0.1f;
+  float left = deck.turnedLeft ? deck.farLeft : -right;
+  if (right - left < 0.01f) return x;
+  // Slide on, folding back at the turning points.
+  const float span = right - left;
+  float u = std::fmod(x + deck.direction * deck.speed * seconds - left, 2 * span);
+  if (u < 0) u += 2 * span;
+  return u <= span ? left + u : right - (u - span);
+}
+
+float Autopilot::VerticalSpeed(float y, double now) {
+  // A frame without a physics step (or a paused one) shows nothing new; several in a row, and
+  // the chef is resting (held still by the countdown): its flight starts afresh from here.
+  stillFrames_ = !samples_.empty() && y == samples_.back().y ? stillFrames_ + 1 : 0;
+  if (stillFrames_ >= kStillFrames) samples_.assign(1, {now, y});
+  if (samples_.empty() || y != samples_.back().y) {
+    // A bounce starts a new flight: keep only its first points.
+    const size_t n = samples_.size();
+    if (n >= 2 && y > samples_[n - 1].y && samples_[n - 1].y < samples_[n - 2].y)
+      samples_.erase(samples_.begin(), samples_.end() - 1);
+    samples_.push_back({now, y});
+    if (samples_.size() > kSamples) samples_.erase(samples_.begin());
+  }
+  if (samples_.size() < 2) return 0;
+  // Least squares for y = a + v s - g s^2 / 2, s seconds from now: the gravity term is known, so
+  // the fit is a straight line through y + g s^2 / 2.
+  double ms = 0, mz = 0;
+  const double n = static_cast<double>(samples_.size());
+  auto point = [&](const Sample& p, double& s, double& z) {
+    s = p.time - kSampleLag - now;
+    z = p.y + kGravity / 2 * s * s;
+  };
+  for (const Sample& p : samples_) {
+    double s, z;
+    point(p, s, z);
+    ms += s / n, mz += z / n;
+  }
+  double sz = 0, ss = 0;
+  for (const Sample& p : samples_) {
+    double s, z;
+    point(p, s, z);
+    sz += (s - ms) * (z - mz), ss += (s - ms) * (s - ms);
+  }
+  return ss > 0 ? static_cast<float>(sz / ss) : 0;
 }
 
 void Autopilot::Steer(SceneObject& chef) {
   World& world = driver_.world();
-  const float dt = driver_.frameSeconds();
-  Vec2 p = chef.position().xy();
-  Vec2 v = haveLastChef_ && dt > 0 ? (p - lastChef_) / dt : Vec2{};
-  lastChef_ = p;
-  haveLastChef_ = true;
+  if (course_.get() != &chef) LearnCourse(chef);
+  const double now = world.time().time;
+  const Vec2 p = chef.position().xy();
+  const float vy = VerticalSpeed(p.y, now);
+  const float hold = stillFrames_ >= kStillFrames ? CountdownLeft(now) : 0;
+  const float apex = p.y + (vy > 0 ? vy * vy / (2 * kGravity) : 0);
+  const float apexTime = hold + (vy > 0 ? vy / kGravity : 0);
+  const SceneObject* camera = Named(camera_, "Main Camera");
+  const float fallLine = std::max(camera ? camera->position().y : p.y, apex) - kFallLine;
+  // Seconds until the chef's centre comes down through `level`: NaN above the flight, negative
+  // once passed.
+  auto down = [&](float level) {
+    const float d = vy * vy + 2 * kGravity * (p.y - level);
+    return d < 0 ? std::numeric_limits<float>::quiet_NaN() : hold + (vy + std::sqrt(d)) / kGravity;
+  };
+  // A deck the chef is inside and cannot rise out of has had its contact (the chef starts a run
+  // inside one); it takes a clear overlap, as a graze at the edge may still be a new contact.
+  auto inside = [&](const Box& b) {
+    constexpr float kClear = kChefRadius - 0.08f;
+    return p.x > b.left - kClear && p.x < b.right + kClear && p.y > b.bottom - kClear && p.y < b.top + kClear &&
+           apex < b.top + kClear;
+  };
+  // From when to when the centre is inside a band of heights on the way down, until `until`.
+  auto band = [&](float top, float bottom, float until, float& from, float& to) {
+    if (bottom > apex) return false;
+    from = top > apex ? apexTime : down(top);
+    to = std::min(down(bottom), until);
+    from = std::max(from, 0.f);
+    return to >= from;
+  };
 
-  const float apex = p.y + (v.y > 0 ? v.y * v.y / (2 * kGravity) : 0);
+  const auto near = [&](float lowest) {
+    return std::lower_bound(decks_.begin(), decks_.end(), lowest, [](const Deck& d, float y) { return d.top < y; });
+  };
+  // What is on screen: the camera shows 5 units above and below its centre.
+  const float view = camera ? camera->position().y : p.y;
+  const auto first = near(std::min(fallLine - 1, view - kHalfView)), last = near(view + kHalfView);
+  for (auto d = first; d != last; ++d)
+    if (d->object) Watch(*d, now);
+
+  float bestScore = -std::numeric_limits<float>::infinity();
   float goal = p.x;
-  float bestTop = -std::numeric_limits<float>::infinity();
-  std::vector<SceneObject*> decks = world.FindAllWithTag("Platforms");
-  for (SceneObject* w : world.FindAllWithTag("WinPlatform")) decks.push_back(w);
-  for (SceneObject* deckObject : decks) {
+  for (auto target = first; target != last; ++target) {
+    SceneObject* deckObject = target->object.get();
     Box deck;
-    if (!BoxOf(*deckObject, deck)) continue;
-    // The chef must come down onto the deck from above it, clear of every hazard it falls past on
-    // the way, those standing on the deck and those on decks it misses.
-    if (deck.top > apex - kChefRadius - 0.15f || deck.top < p.y - 8) continue;
-    const std::vector<Box> hazards = HazardsOnTheWay(deck, apex);
-    // Time until the chef comes down to the deck: y + v t - g t^2 / 2 = top.
-    float fallTime = (v.y + std::sqrt(std::max(0.f, v.y * v.y + 2 * kGravity * (p.y - deck.top)))) / kGravity;
-    float x = LandingX(deck, hazards, p.x);
-    if (std::isnan(x) || std::fabs(x - p.x) > kMaxSpeed * std::max(fallTime, 0.05f) + 0.2f) continue;
-    // A deck that slides: aim where it will be.
-    auto last = lastDeckX_.find(deckObject);
-    if (last != lastDeckX_.end() && dt > 0) x += (deckObject->position().x - last->second) / dt * fallTime * 0.8f;
-    if (deck.top > bestTop) {
-      bestTop = deck.top;
-      goal = x;
+    if (!deckObject || !BoxOf(*deckObject, deck)) continue;
+    const float level = deck.top + kChefRadius;
+    const float landing = down(level);
+    if (level > apex || level < fallLine + 0.1f || !(landing > 0)) continue;
+
+    // Everything the chef must miss on the way down to this deck: the hazards on it, the decks
+    // above it that it falls past, and their hazards; each where it will be at the time.
+    keepouts_.clear();
+    // An object's extent (`left`, `right` where it stands now) between two moments, sampled
+    // often enough that the chef and a sliding object are compared at the same moment.
+    auto keepOut = [&](const Deck& d, float left, float right, float keep, float from, float to) {
+      const float x = d.object->position().x;
+      const int n = 2 + static_cast<int>((to - from) / kSliceSeconds);
+      for (int i = 0; i < n; ++i) {
+        const float t = from + (to - from) * static_cast<float>(i) / static_cast<float>(n - 1);
+        const float moved = d.speed > 0 ? DeckXAt(d, t) - x : 0;
+        keepouts_.push_back({t, left + moved - keep, right + moved + keep});
+      }
+    };
+    auto keepHazards = [&](const Deck& d) {
+      for (const Ref<SceneObject>& h : d.hazards) {
+        Box hb;
+        float from, to;
+        if (!h || !BoxOf(*h, hb) || !band(hb.top + kChefRadius, hb.bottom - kChefRadius, landing, from, to)) continue;
+        keepOut(d, hb.left, hb.right, kChefRadius + kHazardClearance + kClearancePerSpeed * d.speed, from, to);
+      }
+    };
+    keepHazards(*target);
+    for (auto other = target + 1; other != last; ++other) {
+      Box ob;
+      float from, to;
+      if (!other->object || !BoxOf(*other->object, ob)) continue;
+      if (ob.top <= deck.top) continue;
+      if (!inside(ob) && band(ob.top + kChefRadius, ob.bottom - kChefRadius, landing, from, to))
+        keepOut(*other, ob.left, ob.right, kChefRadius + kDeckClearance + kClearancePerSpeed * other->speed, from, to);
+      keepHazards(*other);
+    }
+
+    const float centre = DeckXAt(*target, landing) - deckObject->position().x + (deck.left + deck.right) / 2;
+    const float half = (deck.right - deck.left) / 2;
+    const bool win = deckObject->tag() == "WinPlatform";
+    const float reach = half + kLandingReach - kClearancePerSpeed * target->speed;
+    for (float x = centre - reach; x <= centre + reach + 1e-4f; x += 0.05f) {
+      if (std::fabs(x) > kGearX) continue;
+      const float distance = std::fabs(x - p.x);
+      // Where the chef will be: moving straight over at full speed, then holding still.
+      const float delay = distance > 0.02f ? kReaction : 0;
+      if (delay + distance / kMaxSpeed > landing) continue;  // out of reach
+      auto chefAt = [&](float t) {
+        return p.x + std::copysign(std::min(kMaxSpeed * std::max(t - delay, 0.f), distance), x - p.x);
+      };
+      float room = reach - std::fabs(x - centre);
+      for (const Keepout& k : keepouts_) {
+        const float at = chefAt(k.time);
+        room = std::min(room, std::max(k.left - at, at - k.right));
+      }
+      // Higher decks first, but not at any price: room to spare counts nearly as much as a deck.
+      const float score = room <= 0 ? -100 + room
+                                    : level / 2 + 3 * std::min(room, 0.35f) - 0.05f * distance + (win ? 10 : 0);
+      if (score > bestScore) {
+        bestScore = score;
+        goal = x;
+      }
     }
   }
-  lastDeckX_.clear();
-  for (SceneObject* deckObject : decks) lastDeckX_[deckObject] = deckObject->position().x;
-
-  SetFinger(std::clamp((goal - p.x) * 6, -kMaxSpeed, kMaxSpeed));
+  SetFinger(std::clamp((goal - p.x) * 12, -kMaxSpeed, kMaxSpeed));
 }
 
 void Autopilot::SetFinger(float velocity) {

@@ -99,6 +99,7 @@ int RunCli(int argc, char** argv) {
   Action action;
   AddSaveCommands(app, options, action);
   AddSimCommand(app, options, action);
+  AddBalanceCommand(app, options, action);
   AddPlayCommand(app, options, action);
 
   try {

@@ -39,6 +39,7 @@ using Action = std::function<int()>;
 // Each group of subcommands registers itself on the app and sets `action` when chosen.
 void AddSaveCommands(CLI::App& app, CommonOptions& options, Action& action);
 void AddSimCommand(CLI::App& app, CommonOptions& options, Action& action);
+void AddBalanceCommand(CLI::App& app, CommonOptions& options, Action& action);
 // `play` (the desktop game); also the action when no subcommand is given.
 void AddPlayCommand(CLI::App& app, CommonOptions& options, Action& action);
 

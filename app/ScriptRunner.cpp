@@ -5,6 +5,8 @@
 #include "platform/ads/SandboxAdNetwork.h"
 #include "platform/consent/SandboxCmp.h"
 #include "platform/engine/HeadlessDriver.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/log/Log.h"
 #include "platform/log/Quoted.h"
@@ -16,19 +18,24 @@
 namespace bv::app {
 namespace {
 
-// Script touches are in reference pixels from the top left; the engine's y points up.
-Vec2 FromScript(float x, float y, const Screen& screen) { return {x, static_cast<float>(screen.height) - y}; }
+// Script touches are in reference pixels from the top left; the engine's y points up. The flip is
+// done in double precision, where it is exact, so a recorded position comes back bit for bit.
+Vec2 FromScript(double x, double y, const Screen& screen) {
+  return {static_cast<float>(x), static_cast<float>(static_cast<double>(screen.height) - y)};
+}
 
 }  // namespace
 
 int RunScript(HeadlessDriver& driver, const std::vector<SimCommand>& commands, const ScriptHooks& hooks) {
   World& world = driver.world();
   auto stopped = [&] { return hooks.stop && hooks.stop(); };
+  auto frame = [&](float seconds) {
+    if (stopped()) return;
+    if (hooks.beforeFrame) hooks.beforeFrame(seconds);
+    driver.AdvanceOne(seconds);
+  };
   auto frames = [&](long count) {
-    for (long i = 0; i < count && !stopped(); ++i) {
-      if (hooks.beforeFrame) hooks.beforeFrame();
-      driver.Advance(1);
-    }
+    for (long i = 0; i < count && !stopped(); ++i) frame(driver.frameSeconds());
   };
   // The reason goes into the trace with the log, and onto standard error, where a person running
   // the script looks when the exit status says it failed.
@@ -44,7 +51,23 @@ int RunScript(HeadlessDriver& driver, const std::vector<SimCommand>& commands, c
       case SimCommand::Kind::Wait:
         frames(static_cast<long>(std::ceil(c.seconds / driver.frameSeconds() - 1e-6)));
         break;
+      case SimCommand::Kind::WaitFor: {
+        // Looked up once, and again only after a scene load freed it.
+        Ref<SceneObject> target = world.FindByName(c.name, true);
+        if (!target) return fail(c, "no object named \"" + c.name + "\" to wait for");
+        const long most = static_cast<long>(std::ceil(c.seconds / driver.frameSeconds() - 1e-6));
+        for (long i = 0; i < most && !stopped(); ++i) {
+          if (!target) target = world.FindByName(c.name, true);
+          if (target && target->activeInHierarchy()) break;
+          frames(1);
+        }
+        break;
+      }
       case SimCommand::Kind::Frames: frames(c.frames); break;
+      case SimCommand::Kind::Frame: frame(static_cast<float>(c.seconds)); break;
+      case SimCommand::Kind::Focus: world.SetFocus(c.on); break;
+      case SimCommand::Kind::Seed:
+      case SimCommand::Kind::Save: break;  // applied before the scene loaded (ScriptStart)
       case SimCommand::Kind::TouchDown: driver.PointerDown(FromScript(c.x, c.y, world.screen())); break;
       case SimCommand::Kind::TouchMove: driver.PointerMove(FromScript(c.x, c.y, world.screen())); break;
       case SimCommand::Kind::TouchUp: driver.PointerUp(); break;
@@ -83,19 +106,13 @@ int RunScript(HeadlessDriver& driver, const std::vector<SimCommand>& commands, c
         else if (!(c.name == "watch" ? ads.Watch() : ads.Close())) return fail(c, "ads " + c.name + ": no ad is shown");
         break;
       }
-      case SimCommand::Kind::Key: {
+      case SimCommand::Kind::Key:
         if (SandboxAdNetwork::Shared().shownAd() || SandboxCmp::Shared().dialogShown())
           return fail(c, "an ad or the consent dialog covers the screen; close or answer it first");
-        UiKeys& keys = world.keys();
-        keys.focusNext = c.name == "tab";
-        keys.focusPrevious = c.name == "shift+tab";
-        keys.press = c.name == "enter";
-        keys.back = c.name == "escape";
-        keys.mute = c.name == "m";
-        frames(1);
-        keys = {};
+        world.keys() = c.keys;
+        frame(c.seconds < 0 ? driver.frameSeconds() : static_cast<float>(c.seconds));
+        world.keys() = {};
         break;
-      }
       case SimCommand::Kind::Autopilot:
         if (!hooks.autopilot) return fail(c, "this front end has no autopilot");
         hooks.autopilot(c.on);

@@ -17,8 +17,9 @@ struct ScriptHooks {
   // Saves a picture of the current frame under `name`; false with a reason when it cannot.
   // Empty: the front end has no window, and a screenshot command is an error.
   std::function<bool(const std::string& name, std::string* error)> screenshot;
-  // Called once per frame before it runs, so an input source (the autopilot) can steer.
-  std::function<void()> beforeFrame;
+  // Called once per frame before it runs, with the frame's length, so an input source (the
+  // autopilot) can steer and a window can keep pace.
+  std::function<void(float seconds)> beforeFrame;
   std::function<void(bool on)> autopilot;
   // Asked to let go of the finger before a press, so the press is a touch of its own; the input
   // source (the autopilot) takes the finger again at its next frame.

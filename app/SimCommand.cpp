@@ -3,6 +3,7 @@
 #include "Autopilot.h"
 #include "Cli.h"
 #include "ScriptRunner.h"
+#include "ScriptSetup.h"
 #include "SimScript.h"
 #include "TextIo.h"
 #include "TraceWriter.h"
@@ -14,7 +15,6 @@
 #include "platform/log/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/Reachability.h"
-#include "platform/window/Activity.h"
 #include "scene/GameScene.h"
 
 #include <chrono>
@@ -35,12 +35,17 @@ struct SimOptions {
 
 constexpr float kFrameSeconds = 1.f / 60.f;
 
-int RunSim(const SimOptions& sim) {
+int RunSim(const SimOptions& sim, bool dataDirGiven) {
   std::string error;
   std::optional<std::vector<SimCommand>> commands = ReadSimScript(sim.script, &error);
   if (!commands) {
     std::cerr << "brimvale sim: " << error << "\n";
     return 2;
+  }
+  ScriptSetup setup;
+  if (!setup.Apply(StartOf(*commands), dataDirGiven, &error)) {
+    std::cerr << "brimvale sim: " << error << "\n";
+    return 1;
   }
 
   std::ofstream traceFile;
@@ -77,14 +82,14 @@ int RunSim(const SimOptions& sim) {
     // While a transfer is in flight the frames keep real time, so that a script's waits mean
     // the same to a server as to the game.
     auto lastFrame = std::chrono::steady_clock::now();
-    hooks.beforeFrame = [&] {
+    hooks.beforeFrame = [&](float frameSeconds) {
       if (net::InFlight() > 0)
-        std::this_thread::sleep_until(lastFrame + std::chrono::duration<double>(kFrameSeconds));
+        std::this_thread::sleep_until(lastFrame + std::chrono::duration<double>(frameSeconds));
       lastFrame = std::chrono::steady_clock::now();
       if (autopilotOn) autopilot.BeforeFrame();
     };
     status = RunScript(driver, *commands, hooks);
-    Activity::Current().WaitForUiThread();  // the window's last flag change comes before the save line
+    trace.FlushWindowChanges();  // the window's last flag change comes before the save line
     trace.Write({{"save", SaveDataToJson(SaveSystem::Load())}});
   }
   log::SetStderrEnabled(true);
@@ -112,7 +117,7 @@ void AddSimCommand(CLI::App& app, CommonOptions& options, Action& action) {
       // `network off` take it away.
       net::SetReachableOverride(true);
       ApplyCommonOptions(options);
-      return RunSim(*sim);
+      return RunSim(*sim, !options.dataDir.empty());
     };
   });
 }

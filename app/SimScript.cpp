@@ -2,8 +2,10 @@
 
 #include "TextIo.h"
 
+#include "persist/SaveDataJson.h"
 #include "platform/log/Quoted.h"
 
+#include <charconv>
 #include <cmath>
 #include <sstream>
 
@@ -40,6 +42,7 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
     if (error) *error = "line " + std::to_string(lineNo) + ": " + problem;
     return std::nullopt;
   };
+  bool started = false;  // a command other than seed and save has come
   while (std::getline(in, text)) {
     ++lineNo;
     if (auto hash = text.find('#'); hash != std::string::npos) text.resize(hash);
@@ -49,7 +52,41 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
     SimCommand c{};
     std::string word;
     c.line = lineNo;
-    if (verb == "wait") {
+    if (verb == "seed" || verb == "save") {
+      if (started) return fail(verb + " must come before every other command: it sets up the run before the game starts");
+    } else {
+      started = true;
+    }
+    if (verb == "seed") {
+      c.kind = SimCommand::Kind::Seed;
+      words >> word;
+      auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), c.seed);
+      if (word.empty() || ec != std::errc() || end != word.data() + word.size())
+        return fail("seed needs a whole number from 0 to 18446744073709551615, found " + log::Quoted(word));
+    } else if (verb == "save") {
+      c.kind = SimCommand::Kind::Save;
+      std::string record;
+      std::getline(words, record);
+      c.save = nlohmann::ordered_json::parse(record, nullptr, false);
+      std::string problem = "not JSON";
+      if (c.save.is_discarded() || !SaveDataFromJson(c.save, &problem))
+        return fail("save needs the save record as one line of JSON: " + problem);
+    } else if (verb == "frame") {
+      c.kind = SimCommand::Kind::Frame;
+      if (!ReadNumber(words, c.seconds, word) || c.seconds < 0 || c.seconds > 1)
+        return fail("frame needs the frame's length in seconds, from 0 to 1, found " + log::Quoted(word));
+    } else if (verb == "focus") {
+      c.kind = SimCommand::Kind::Focus;
+      std::string state;
+      words >> state;
+      if (state != "on" && state != "off") return fail("focus needs on or off, found " + log::Quoted(state));
+      c.on = state == "on";
+    } else if (verb == "wait-for") {
+      c.kind = SimCommand::Kind::WaitFor;
+      if (!(words >> c.name) || !ReadNumber(words, c.seconds, word) || c.seconds < 0 || c.seconds > 86400)
+        return fail("wait-for needs an object name and the most seconds to wait, from 0 to 86400, found " +
+                    log::Quoted(word));
+    } else if (verb == "wait") {
       c.kind = SimCommand::Kind::Wait;
       if (!ReadNumber(words, c.seconds, word) || c.seconds < 0 || c.seconds > 86400)
         return fail("wait needs a number of seconds from 0 to 86400, found " + log::Quoted(word));
@@ -98,9 +135,26 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
       }
     } else if (verb == "key") {
       c.kind = SimCommand::Kind::Key;
-      words >> c.name;
-      if (c.name != "tab" && c.name != "shift+tab" && c.name != "enter" && c.name != "escape" && c.name != "m")
-        return fail("key needs tab, shift+tab, enter, escape or m");
+      // Key names, then perhaps the frame's length (a recorded uneven frame).
+      bool any = false;
+      c.seconds = -1;
+      while (words >> word) {
+        bool* key = word == "tab"         ? &c.keys.focusNext
+                    : word == "shift+tab" ? &c.keys.focusPrevious
+                    : word == "enter"     ? &c.keys.press
+                    : word == "escape"    ? &c.keys.back
+                    : word == "m"         ? &c.keys.mute
+                                          : nullptr;
+        if (key && c.seconds < 0) {
+          *key = any = true;
+          continue;
+        }
+        std::istringstream number(word);
+        if (!any || c.seconds >= 0 || !ReadNumber(number, c.seconds, word) || c.seconds < 0 || c.seconds > 1)
+          return fail("key needs tab, shift+tab, enter, escape or m (one or more), then perhaps the frame's "
+                      "length in seconds from 0 to 1, found " + log::Quoted(word));
+      }
+      if (!any) return fail("key needs tab, shift+tab, enter, escape or m");
     } else if (verb == "touch") {
       std::string what;
       words >> what;
@@ -108,14 +162,12 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
         c.kind = SimCommand::Kind::TouchUp;
       } else if (what == "down" || what == "move") {
         c.kind = what == "down" ? SimCommand::Kind::TouchDown : SimCommand::Kind::TouchMove;
-        double xy[2];
-        for (double& v : xy) {
-          if (!ReadNumber(words, v, word) || std::abs(v) > kMaxPixels)
+        // Kept in double precision: a recorded position reads back bit for bit.
+        for (double* v : {&c.x, &c.y}) {
+          if (!ReadNumber(words, *v, word) || std::abs(*v) > kMaxPixels)
             return fail("touch " + what + " needs X and Y in pixels from -1000000 to 1000000, found " +
                         log::Quoted(word));
         }
-        c.x = static_cast<float>(xy[0]);
-        c.y = static_cast<float>(xy[1]);
       } else {
         return fail("touch needs down, move or up, found " + log::Quoted(what));
       }
@@ -135,6 +187,16 @@ std::optional<std::vector<SimCommand>> ReadSimScript(const std::string& path, st
   auto commands = ParseSimScript(in, error);
   if (!commands && error) *error = (path.empty() ? std::string("<stdin>") : path) + ": " + *error;
   return commands;
+}
+
+ScriptStart StartOf(const std::vector<SimCommand>& commands) {
+  ScriptStart start;
+  for (const SimCommand& c : commands) {
+    if (c.kind == SimCommand::Kind::Seed) start.seed = c.seed;
+    else if (c.kind == SimCommand::Kind::Save) start.save = c.save;
+    else break;
+  }
+  return start;
 }
 
 }  // namespace bv::app

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "platform/engine/Input.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
 #include <istream>
 #include <optional>
 #include <string>
@@ -9,17 +14,30 @@ namespace bv::app {
 
 // One command of a headless script.
 struct SimCommand {
-  enum class Kind { Wait, Frames, Press, TouchDown, TouchMove, TouchUp, Screenshot, Autopilot, Key, Consent, Ads, Network };
+  enum class Kind {
+    Wait, WaitFor, Frames, Frame, Press, TouchDown, TouchMove, TouchUp, Focus, Screenshot, Autopilot, Key, Seed, Save, Consent, Ads,
+    Network
+  };
   Kind kind;
   int line = 0;
-  double seconds = 0;  // wait
-  int frames = 0;      // frames
-  std::string name;    // press, screenshot, key (tab, shift+tab, enter, escape, m); consent and ads: what to do
-  std::string text;    // consent error
-  double value = 0;    // ads fill
-  bool on = false;     // autopilot, ads fail-display, network
-  float x = 0, y = 0;  // touch down / move, reference pixels from the top left
+  double seconds = 0;       // wait, wait-for (the most); frame, key (one frame of this length)
+  int frames = 0;           // frames
+  std::string name;         // press, screenshot, wait-for; consent and ads: what to do ("accept", "fill", ...)
+  std::string text;         // consent error
+  double value = 0;         // ads fill
+  UiKeys keys;              // key: the keys down for its frame (tab, shift+tab, enter, escape, m)
+  bool on = false;          // autopilot, focus, ads fail-display, network
+  double x = 0, y = 0;      // touch down / move, reference pixels from the top left
+  std::uint64_t seed = 0;   // seed
+  nlohmann::ordered_json save;  // save: the record the run starts from, checked
 };
+
+// What a script asks for before the scene loads: its `seed` and `save` lines, which come first.
+struct ScriptStart {
+  std::optional<std::uint64_t> seed;
+  std::optional<nlohmann::ordered_json> save;
+};
+ScriptStart StartOf(const std::vector<SimCommand>& commands);
 
 // Parses a whole script. On the first malformed line returns nullopt with
 // "line N: <problem>" in `error`.

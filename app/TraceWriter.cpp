@@ -4,6 +4,7 @@
 #include "platform/engine/World.h"
 #include "platform/log/Log.h"
 #include "platform/log/TraceEvents.h"
+#include "platform/engine/FramePump.h"
 #include "platform/window/Activity.h"
 
 #include <cmath>
@@ -23,12 +24,29 @@ TraceWriter::TraceWriter(World& world, std::ostream& out) : world_(world), out_(
     Write({{"log", log::LevelName(level)}, {"text", std::string(text)}});
   });
   eventSink_ = trace::AddSink([this](const nlohmann::ordered_json& event) { Write(event); });
-  Window::SetSecureListener([this](bool secure) { Write({{"secure", secure}}); });
+  // The window's flag changes on its UI thread; the change is kept and written at the next frame's
+  // pump step, so a trace lists it at the same place in every run of the same script.
+  Window::SetSecureListener([this](bool secure) {
+    std::lock_guard lock(mutex_);
+    secureChanges_.push_back(secure);
+  });
+  pump_ = FramePump::Add([this](double) { FlushWindowChanges(); });
+}
+
+void TraceWriter::FlushWindowChanges() {
+  Activity::Current().WaitForUiThread();
+  std::vector<bool> changes;
+  {
+    std::lock_guard lock(mutex_);
+    changes.swap(secureChanges_);
+  }
+  for (bool secure : changes) Write({{"secure", secure}});
 }
 
 TraceWriter::~TraceWriter() {
   // Window changes still queued on the UI thread belong to this trace.
-  Activity::Current().WaitForUiThread();
+  FramePump::Remove(pump_);
+  FlushWindowChanges();
   Window::SetSecureListener({});
   trace::RemoveSink(eventSink_);
   log::RemoveSink(logSink_);

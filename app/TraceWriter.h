@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <mutex>
+#include <vector>
 #include <ostream>
 
 namespace bv {
@@ -24,6 +25,9 @@ class TraceWriter : public WorldObserver {
   ~TraceWriter() override;
 
   void Write(nlohmann::ordered_json event);
+  // Waits for the window's UI thread and writes the secure-flag changes it has made since the
+  // last call (each frame's pump step, and before a run's last line).
+  void FlushWindowChanges();
 
   void OnActiveChanged(const SceneObject& object, bool active) override;
   void OnTimeScaleChanged(float scale) override;
@@ -38,6 +42,8 @@ class TraceWriter : public WorldObserver {
   std::mutex mutex_;
   int logSink_;
   int eventSink_;
+  int pump_;
+  std::vector<bool> secureChanges_;  // under mutex_
 };
 
 }  // namespace bv::app

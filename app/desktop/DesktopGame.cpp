@@ -12,6 +12,8 @@
 
 #include "Autopilot.h"
 #include "ScriptRunner.h"
+#include "ScriptSetup.h"
+#include "SessionRecorder.h"
 #include "SimScript.h"
 #include "TextIo.h"
 #include "TraceWriter.h"
@@ -20,6 +22,7 @@
 #include "persist/SaveSystem.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/engine/HeadlessDriver.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/World.h"
 #include "platform/log/Log.h"
 #include "platform/storage/DataDir.h"
@@ -38,11 +41,12 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <random>
 
 namespace bv::desktop {
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr float kFrameSeconds = 1.f / 60.f;
 
 // SDL, its audio and SDL2_ttf for the length of a run.
 class SdlRuntime {
@@ -150,9 +154,9 @@ class EventPump {
 
 int PlayByHand(World& world, EventPump& events, const GameWindow& window) {
   FramePacer pacer;
+  double drift = 0;
   while (true) {
-    // Real time, bounded so a stall (a dragged window) does not jump the game.
-    const auto seconds = static_cast<float>(std::clamp(pacer.Lap(kFrameSeconds), 0.0, 0.25));
+    const auto seconds = static_cast<float>(FramePacer::Steady(pacer.Lap(kFrameSeconds), kFrameSeconds, drift));
     events.Pump(true, seconds);
     if (events.quit()) return 0;
     events.feed().BeginFrame(world.pointer());
@@ -167,16 +171,16 @@ int PlayByHand(World& world, EventPump& events, const GameWindow& window) {
 
 int PlayScript(World& world, EventPump& events, Screenshots& shots, const std::vector<app::SimCommand>& commands,
                const PlayOptions& options) {
-  HeadlessDriver driver(world, {.frameSeconds = static_cast<float>(kFrameSeconds), .seed = std::nullopt});
+  HeadlessDriver driver(world, {.frameSeconds = kFrameSeconds, .seed = std::nullopt});
   app::Autopilot autopilot(driver);
   bool autopilotOn = false;
   FramePacer pacer;
   const std::string shotDir = options.screenshotDir.empty() ? storage::PersistentDataPath() : options.screenshotDir;
 
   app::ScriptHooks hooks;
-  hooks.beforeFrame = [&] {
+  hooks.beforeFrame = [&](float seconds) {
     events.Pump(false);  // the script holds the finger; the mouse is left out
-    if (!options.unpaced) pacer.Wait(kFrameSeconds);
+    if (!options.unpaced) pacer.Wait(seconds);
     if (autopilotOn) autopilot.BeforeFrame();
   };
   hooks.autopilot = [&](bool on) {
@@ -216,6 +220,30 @@ int RunDesktopGame(const PlayOptions& options) {
     if (!commands) {
       std::cerr << "brimvale play: " << error << "\n";
       return 2;
+    }
+  }
+  app::ScriptSetup setup;
+  std::optional<std::uint64_t> seed = options.seed;
+  if (commands) {
+    const app::ScriptStart start = app::StartOf(*commands);
+    if (start.seed) seed = start.seed;
+    std::string error;
+    if (!setup.Apply(start, options.dataDirGiven, &error)) {
+      std::cerr << "brimvale play: " << error << "\n";
+      return 1;
+    }
+  }
+  std::ofstream recordFile;
+  if (!options.record.empty()) {
+    recordFile.open(options.record, std::ios::trunc);
+    if (!recordFile) {
+      std::cerr << "brimvale play: cannot write the recording " << options.record << "\n";
+      return 2;
+    }
+    // A recording names its seed, so one is chosen here when none was given.
+    if (!seed) {
+      seed = (static_cast<std::uint64_t>(std::random_device{}()) << 32) | std::random_device{}();
+      Random::Seed(*seed);
     }
   }
   std::ofstream traceFile;
@@ -286,6 +314,10 @@ int RunDesktopGame(const PlayOptions& options) {
 
     {
       World world;
+      // The recording's record is read before the trace starts, as a replay writes it before.
+      std::unique_ptr<app::SessionRecorder> recorder;
+      if (recordFile.is_open())
+        recorder = std::make_unique<app::SessionRecorder>(world, recordFile, *seed, SaveSystem::Load(), kFrameSeconds);
       std::unique_ptr<app::TraceWriter> trace;
       if (traceFile.is_open()) trace = std::make_unique<app::TraceWriter>(world, traceFile);
       world.SetSceneRecipe(BuildGameScene);
@@ -297,7 +329,7 @@ int RunDesktopGame(const PlayOptions& options) {
       shots.SetCaptureAllowed([] { return !Activity::Current().GetWindow().secure(); });
       EventPump events(*window, world, shots, drawer);
       status = commands ? PlayScript(world, events, shots, *commands, options) : PlayByHand(world, events, *window);
-      Activity::Current().WaitForUiThread();  // the window's last flag change comes before the save line
+      if (trace) trace->FlushWindowChanges();  // the window's last flag change comes before the save line
       if (trace) trace->Write({{"save", SaveDataToJson(SaveSystem::Load())}});
       world.SetDrawer(nullptr);
     }  // the world's sounds are forgotten while the mixer is still there
@@ -306,6 +338,11 @@ int RunDesktopGame(const PlayOptions& options) {
   std::string traceError;
   if (traceFile.is_open() && !app::FlushOutput(traceFile, &traceError)) {
     std::cerr << "brimvale play: cannot write the trace to " << options.trace << ": " << traceError << "\n";
+    return 1;
+  }
+  std::string recordError;
+  if (recordFile.is_open() && !app::FlushOutput(recordFile, &recordError)) {
+    std::cerr << "brimvale play: cannot write the recording to " << options.record << ": " << recordError << "\n";
     return 1;
   }
   return status;

@@ -2,6 +2,8 @@
 
 #include "GameWindow.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace bv::desktop {
@@ -14,6 +16,9 @@ struct PlayOptions {
   std::string screenshotDir;  // where a script's screenshots go; empty: the data directory
   bool unpaced = false;       // a script's frames as fast as they draw, not at 60 a second
   bool verbose = false;       // the log on the terminal too, not only in brimvale.log
+  std::string record;         // the session as a replayable script into this file; empty: none
+  std::optional<std::uint64_t> seed;  // --seed, which a recording names
+  bool dataDirGiven = false;  // --data-dir was given (a script's save record may go there)
 };
 
 // The message for a game that would run in an invisible window: SDL fell back to its offscreen

@@ -2,6 +2,9 @@
 
 #include <SDL_timer.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace bv::desktop {
 
 FramePacer::FramePacer() : frequency_(SDL_GetPerformanceFrequency()) {}
@@ -24,6 +27,15 @@ double FramePacer::Lap(double first) {
   const double seconds = lastLap_ == 0 ? first : static_cast<double>(now - lastLap_) / static_cast<double>(frequency_);
   lastLap_ = now;
   return seconds;
+}
+
+double FramePacer::Steady(double lap, double nominal, double& drift) {
+  constexpr double kLongest = 0.25;
+  drift += std::clamp(lap, 0.0, kLongest) - nominal;
+  if (std::fabs(drift) <= nominal / 2) return nominal;
+  const double step = std::clamp(nominal + drift, 0.0, kLongest);
+  drift = 0;
+  return step;
 }
 
 }  // namespace bv::desktop

@@ -53,12 +53,16 @@ void AddPlayCommand(CLI::App& app, CommonOptions& options, Action& action) {
   cmd->add_option("--trace", play->trace, "Write a JSON-lines trace of the run to this file");
   cmd->add_option("--screenshot-dir", play->screenshotDir, "Where a script's screenshots go (default: the data directory)");
   cmd->add_flag("--unpaced", play->unpaced, "Run a script's frames as fast as they draw instead of 60 a second");
+  cmd->add_option("--record", play->record,
+                  "Record the session into this file as a script that brimvale sim or play --script replays exactly");
   AddCommonOptions(*cmd, options);
   AddServiceOptions(*cmd, options);
 
   Action run = [&options, args] {
     ApplyCommonOptions(options);
     ApplySandboxOptions(args->sandbox);
+    args->options.seed = options.seed;
+    args->options.dataDirGiven = !options.dataDir.empty();
     return desktop::RunDesktopGame(args->options);
   };
   action = run;  // no subcommand: play

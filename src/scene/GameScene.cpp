@@ -416,6 +416,7 @@ void BuildGameScene(World& w) {
   gm.shop = shop;
 
   SceneObject& keyInfo = ui::Screen(w, "keyInformationScreen", false, false, kCream);
+  Title(w, keyInfo, "keyInformationTitle", "KEYS");
   InkLabel(w, keyInfo, "keyInformationText", {540, 1100},
         "A <sprite name=\"KeyTextSprite\"> key pays for one power-up you pick up during a run.", 52);
   Back(Button(w, keyInfo, "keyInformationCloseButton", {540, 500}, kWide, "OK",
@@ -423,6 +424,7 @@ void BuildGameScene(World& w) {
   gm.keyInformationScreen = keyInfo;
 
   SceneObject& error = ui::Screen(w, "errorScreen", false, false, kCream);
+  Title(w, error, "errorTitle", "OOPS!");
   InkLabel(w, error, "errorText", {540, 1100}, "Not enough <sprite name=\"CheeseCurrency\">", 64);
   Back(Button(w, error, "errorCloseButton", {540, 500}, kWide, "OK", "GameManager.ShowHideErrorScreen(false)",
          callWith(&GameManager::ShowHideErrorScreen, false)));
@@ -438,9 +440,9 @@ void BuildGameScene(World& w) {
   Image(w, play, "hudKeyIcon", {80, 1745}, {96, 60}, "KeyTextSprite");
   points.gameDuringKeys = Label(w, play, "gameDuringKeys", {200, 1745}, "0", 60).GetComponent<TextLabel>();
   points.gameDuringDistance = Label(w, play, "gameDuringDistance", {540, 1860}, "0", 80).GetComponent<TextLabel>();
-  Label(w, play, "hudDistanceCaption", {540, 1788}, "TO THE TOP", 40);
-  Label(w, play, "hudLevelCaption", {505, 1722}, "LEVEL", 44);
-  points.gameDuringLevel = Label(w, play, "gameDuringLevel", {625, 1722}, "1", 52).GetComponent<TextLabel>();
+  Label(w, play, "hudDistanceCaption", {540, 1790}, "TO THE TOP", 44);
+  Label(w, play, "hudLevelCaption", {492, 1720}, "LEVEL", 48);
+  points.gameDuringLevel = Label(w, play, "gameDuringLevel", {640, 1720}, "1", 56).GetComponent<TextLabel>();
   Back(Button(w, play, "gamePlaySettingsButton", {960, 1800}, kSmall, "II",
          "GameManager.ShowHideGamePlaySettingsScreen(true)", callWith(&GameManager::ShowHideGamePlaySettingsScreen, true)));
   for (auto [field, text] : {std::pair{"ready", "READY"}, {"set", "SET"}, {"go", "GO!"}}) {

@@ -94,4 +94,29 @@ TEST(AutopilotRunTest, LevelOneIsWonFromTheMenuInNearlyEverySeedAndTheWinIsSaved
   fs::remove_all(dir);
 }
 
+// The autopilot's share of wins at levels 20 and 40 over fixed seeds, through the balance tool.
+// It won 18 and 15 of 20 when this was written; the floors are lenient so that only a real loss
+// of skill fails.
+TEST(AutopilotRunTest, LevelsTwentyAndFortyAreWonOftenEnough) {
+  const fs::path dir = fs::temp_directory_path() / ("brimvale-autopilot-rates-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  struct Case {
+    int level, winsNeeded;
+  };
+  for (const Case c : {Case{20, 14}, Case{40, 10}}) {
+    const fs::path out = dir / std::to_string(c.level);
+    const std::string cmd = std::string(BRIMVALE_EXE) + " balance --levels " + std::to_string(c.level) +
+                            " --runs 20 --jobs 4 --out " + out.string() + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << "level " << c.level;
+    std::ifstream csv(out / "runs.csv");
+    int wins = 0, runs = 0;
+    std::string line;
+    std::getline(csv, line);  // the header
+    for (; std::getline(csv, line); ++runs) wins += line.find(",won,") != std::string::npos;
+    EXPECT_EQ(runs, 20) << "level " << c.level;
+    EXPECT_GE(wins, c.winsNeeded) << "level " << c.level << ": won " << wins << " of " << runs;
+  }
+  fs::remove_all(dir);
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -157,6 +158,60 @@ TEST_F(DesktopPlay, AScriptedRunFromTheMenuToGameOverDrawsEveryScreen) {
     differing += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 90;
   }
   EXPECT_GT(differing, static_cast<int>(menu.px.size() / 30));
+}
+
+// A session played in the window and recorded, replayed headless: the same trace line for line
+// (but for the real seconds), from the recording alone. The replay gets a data directory of its
+// own, so the player's save is never written over by someone else's record.
+TEST_F(DesktopPlay, ARecordedWindowSessionReplaysHeadlessWithTheSameTrace) {
+  const std::string exe = std::string("'") + BRIMVALE_EXE + "'";
+  std::ofstream(dir / "script.txt") << "wait 0.5\n"
+                                       "press startButton\n"
+                                       "wait 2.3\n"
+                                       "autopilot on\n"
+                                       "wait 4\n"
+                                       "touch down 900 1500\n"  // the player takes over mid-flight
+                                       "frames 2\n"
+                                       "touch move 200.25 1500\n"
+                                       "frames 20\n"
+                                       "touch up\n"
+                                       "focus off\n"  // the window loses focus: the run pauses
+                                       "wait 0.3\n"
+                                       "focus on\n"
+                                       "press exitGameButton\n"
+                                       "wait 0.3\n";
+  const std::string data = (dir / "data").string();
+  const std::string play = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + exe +
+                           " play --software --unpaced --window 270x480 --seed 11 --consent accept --data-dir '" + data + "' --script '" +
+                           (dir / "script.txt").string() + "' --record '" + (dir / "session.txt").string() +
+                           "' --trace '" + (dir / "played.jsonl").string() + "' 2> '" + (dir / "err.txt").string() + "'";
+  ASSERT_EQ(Run(play), 0) << Read(dir / "err.txt");
+  // The replay has only the recording: no --seed, no data directory (and a home of its own).
+  fs::create_directories(dir / "home");
+  const std::string replay = "HOME='" + (dir / "home").string() + "' XDG_DATA_HOME='" + (dir / "home").string() +
+                             "' " + exe + " sim --script '" + (dir / "session.txt").string() + "' --trace '" +
+                             (dir / "replayed.jsonl").string() + "' 2> '" + (dir / "err.txt").string() + "'";
+  ASSERT_EQ(Run(replay), 0) << Read(dir / "err.txt");
+  EXPECT_FALSE(fs::exists(dir / "home" / "brimvale" / "bvl.svd"));
+
+  auto lines = [&](const fs::path& file) {
+    std::vector<std::string> out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+      // "t" is the real time of each line, the one field a replay cannot share.
+      const size_t t = line.find(",\"t\":");
+      if (t != std::string::npos) line.erase(t, line.find_first_of(",}", t + 1) - t);
+      out.push_back(line);
+    }
+    return out;
+  };
+  const std::vector<std::string> played = lines(dir / "played.jsonl"), replayed = lines(dir / "replayed.jsonl");
+  ASSERT_GT(played.size(), 100u);
+  ASSERT_EQ(played.size(), replayed.size());
+  for (size_t i = 0; i < played.size(); ++i) ASSERT_EQ(played[i], replayed[i]) << "line " << i + 1;
+  const std::string trace = Read(dir / "played.jsonl");
+  EXPECT_NE(trace.find(R"("active":"gamePlaySettingsScreen","value":true)"), std::string::npos);
+  EXPECT_NE(trace.find(R"("active":"gameOverScreen","value":true)"), std::string::npos);
 }
 
 }  // namespace

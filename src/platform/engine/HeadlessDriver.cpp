@@ -12,16 +12,18 @@ HeadlessDriver::HeadlessDriver(World& world, Options options) : world_(world), o
 }
 
 void HeadlessDriver::Advance(int count) {
-  for (int i = 0; i < count; ++i) {
-    Pointer& p = world_.pointer();
-    p.pressedThisFrame = pendingPress_;
-    p.releasedThisFrame = pendingRelease_;
-    pendingPress_ = pendingRelease_ = false;
-    world_.Frame(options_.frameSeconds);
-  }
-  // Edges not consumed by a frame stay pending; consumed ones end with their frame.
-  world_.pointer().pressedThisFrame = false;
-  world_.pointer().releasedThisFrame = false;
+  for (int i = 0; i < count; ++i) AdvanceOne(options_.frameSeconds);
+}
+
+void HeadlessDriver::AdvanceOne(float seconds) {
+  Pointer& p = world_.pointer();
+  p.pressedThisFrame = pendingPress_;
+  p.releasedThisFrame = pendingRelease_;
+  pendingPress_ = pendingRelease_ = false;
+  world_.Frame(seconds);
+  // Edges end with the frame that saw them.
+  p.pressedThisFrame = false;
+  p.releasedThisFrame = false;
 }
 
 void HeadlessDriver::AdvanceSeconds(double seconds) {

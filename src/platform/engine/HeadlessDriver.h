@@ -22,6 +22,8 @@ class HeadlessDriver {
 
   // Runs `count` frames. The pointer's pressed and released edges last one frame.
   void Advance(int count = 1);
+  // Runs one frame of `seconds` instead of the driver's frame time (a recorded uneven frame).
+  void AdvanceOne(float seconds);
   // Runs frames until at least `seconds` of real time have passed.
   void AdvanceSeconds(double seconds);
 

@@ -196,6 +196,7 @@ void World::Frame(float realSeconds) {
   time_.unscaledTime += realSeconds;
   time_.deltaTime = realSeconds * timeScale_;
   time_.time += time_.deltaTime;
+  for (auto* obs : observers_) obs->OnFrameBegin();
 
   RunFirstFrameSteps();
   RunPhysicsSteps();
@@ -363,6 +364,7 @@ void World::Compact() {
 }
 
 void World::SetFocus(bool focused) {
+  for (auto* obs : observers_) obs->OnFocusChanged(focused);
   for (size_t i = 0; i < objects_.size(); ++i)
     for (size_t j = 0; j < objects_[i]->components_.size(); ++j)
       if (auto* b = dynamic_cast<Behaviour*>(objects_[i]->components_[j].get()); b && b->IsActiveAndEnabled())

@@ -21,6 +21,10 @@ class WorldObserver {
   virtual void OnSoundPlayed(const SceneObject& /*object*/, bool /*muted*/) {}
   // A text label on `object` got a new text.
   virtual void OnLabelText(const SceneObject& /*object*/, const std::string& /*text*/) {}
+  // A frame begins: its clocks and pointer are set, nothing of it has run yet.
+  virtual void OnFrameBegin() {}
+  // The app gained or lost focus (before the behaviours hear of it).
+  virtual void OnFocusChanged(bool /*focused*/) {}
 };
 
 }  // namespace bv

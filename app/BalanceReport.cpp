@@ -1,0 +1,153 @@
+#include "BalanceReport.h"
+
+#include <stdio.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+namespace bv::app {
+namespace {
+
+// The runs of a band of levels, counted.
+struct Tally {
+  int runs = 0, won = 0, fell = 0, obstacle = 0, stalled = 0, revives = 0;
+  long cheese = 0;
+  int cheeseMin = 0, cheeseMax = 0;
+  void Add(const BalanceRun& r) {
+    cheeseMin = runs == 0 ? r.cheese : std::min(cheeseMin, r.cheese);
+    cheeseMax = runs == 0 ? r.cheese : std::max(cheeseMax, r.cheese);
+    ++runs;
+    won += r.outcome == BalanceRun::Outcome::Won;
+    fell += r.outcome == BalanceRun::Outcome::Fell;
+    obstacle += r.outcome == BalanceRun::Outcome::Obstacle;
+    stalled += r.outcome == BalanceRun::Outcome::Stalled;
+    revives += r.reviveOffered;
+    cheese += r.cheese;
+  }
+  double Percent(int n) const { return runs ? 100.0 * n / runs : 0; }
+  double MeanCheese() const { return runs ? static_cast<double>(cheese) / runs : 0; }
+};
+
+std::map<int, Tally> ByLevel(const std::vector<BalanceRun>& runs) {
+  std::map<int, Tally> levels;
+  for (const BalanceRun& r : runs) levels[r.level].Add(r);
+  return levels;
+}
+
+std::string Format(const char* format, auto... values) {
+  char text[256];
+  std::snprintf(text, sizeof text, format, values...);
+  return text;
+}
+
+}  // namespace
+
+void BalanceReport::WriteCsv(std::ostream& out) const {
+  std::vector<BalanceRun> sorted = runs;
+  std::sort(sorted.begin(), sorted.end(),
+            [](const BalanceRun& a, const BalanceRun& b) { return a.level != b.level ? a.level < b.level : a.seed < b.seed; });
+  out << "level,seed,outcome,seconds,cheese,powerups,revive_offered\n";
+  for (const BalanceRun& r : sorted)
+    out << r.level << ',' << r.seed << ',' << OutcomeName(r.outcome) << ',' << Format("%.2f", r.seconds) << ','
+        << r.cheese << ',' << r.powerups << ',' << (r.reviveOffered ? 1 : 0) << '\n';
+}
+
+void BalanceReport::WriteSummary(std::ostream& out, double wallSeconds) const {
+  const std::map<int, Tally> levels = ByLevel(runs);
+  Tally all;
+  for (const BalanceRun& r : runs) all.Add(r);
+  out << Format("%d runs at %zu levels in %.1f s (%.1f runs a second)\n", all.runs, levels.size(), wallSeconds,
+                wallSeconds > 0 ? all.runs / wallSeconds : 0.0);
+  out << Format("won %.0f %%, fell %.0f %%, hit an obstacle %.0f %%, stalled %.0f %%; %.1f cheese a run\n\n",
+                all.Percent(all.won), all.Percent(all.fell), all.Percent(all.obstacle), all.Percent(all.stalled),
+                all.MeanCheese());
+  // At most about twenty rows: levels in bands when there are more.
+  const size_t band = std::max<size_t>(1, (levels.size() + 19) / 20);
+  out << "levels      runs   won   fell  obstacle  stalled  cheese\n";
+  auto it = levels.begin();
+  while (it != levels.end()) {
+    const int first = it->first;
+    int last = first;
+    Tally t;
+    for (size_t i = 0; i < band && it != levels.end(); ++i, ++it) {
+      last = it->first;
+      for (const BalanceRun& r : runs)
+        if (r.level == last) t.Add(r);
+    }
+    const std::string name = first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
+    out << Format("%-10s %5d  %3.0f %%  %3.0f %%     %3.0f %%    %3.0f %%  %6.1f\n", name.c_str(), t.runs,
+                  t.Percent(t.won), t.Percent(t.fell), t.Percent(t.obstacle), t.Percent(t.stalled), t.MeanCheese());
+  }
+}
+
+bool BalanceReport::DrawPlots(const std::string& pngPath, std::string* error) const {
+  std::ostringstream plot;
+  // Inline data blocks keep the report to its two files; the path is quoted for gnuplot.
+  std::string quoted;
+  for (char c : pngPath) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  const std::map<int, Tally> levels = ByLevel(runs);
+  plot << "$levels << EOD\n";
+  for (const auto& [level, t] : levels)
+    plot << level << ' ' << t.Percent(t.won) << ' ' << t.Percent(t.obstacle) << ' ' << t.Percent(t.fell) << ' '
+         << t.Percent(t.stalled) << ' ' << t.MeanCheese() << ' ' << t.cheeseMin << ' ' << t.cheeseMax << '\n';
+  const int first = levels.empty() ? 1 : levels.begin()->first, last = levels.empty() ? 1 : levels.rbegin()->first;
+  plot << "EOD\n"
+          "set terminal pngcairo size 1200,1500 font 'DejaVu Sans,12'\n"
+          "set output \"" << quoted << "\"\n"
+          "set multiplot layout 3,1 title 'Brimvale balance: autopilot runs by level' font ',16'\n"
+          "set grid\n"
+          "set xlabel 'level'\n"
+          // The same level axis and margins in every panel, so the panels line up.
+          "set xrange [" << first - 0.5 << ":" << last + 0.5 << "]\n"
+       << (last - first < 20 ? "set xtics 1\n" : "")
+       << "set lmargin 10\nset rmargin 4\n"
+          "set key inside top right opaque box\n"
+          "set yrange [0:105]\n"
+          "set ylabel 'runs won (%)'\n"
+          "set title 'Completion rate'\n"
+          "plot $levels using 1:2 with linespoints lw 2 pt 7 lc rgb '#2a9d4a' title 'won'\n"
+          "set title 'Deaths by cause'\n"
+          "set ylabel 'share of runs (%)'\n"
+          "set style fill solid 0.8 border -1\n"
+          "set boxwidth 0.8\n"
+          "plot $levels using 1:($3+$4+$5) with boxes lc rgb '#999999' title 'stalled', \\\n"
+          "     $levels using 1:($3+$4) with boxes lc rgb '#3d7fd1' title 'fell out of view', \\\n"
+          "     $levels using 1:3 with boxes lc rgb '#d1493d' title 'hit an obstacle'\n"
+          "set title 'Cheese per run'\n"
+          "set ylabel 'cheese caught'\n"
+          "set yrange [0:*]\n"
+          "plot $levels using 1:6:7:8 with yerrorbars lc rgb '#e0a020' pt 7 title 'mean, lowest to highest'\n"
+          "unset multiplot\n";
+
+  std::error_code ec;
+  std::filesystem::remove(pngPath, ec);
+  FILE* pipe = ::popen("gnuplot", "w");
+  if (!pipe) {
+    if (error) *error = "cannot start gnuplot";
+    return false;
+  }
+  // A gnuplot that is missing or quits early must not take the tool down with SIGPIPE.
+  void (*previous)(int) = std::signal(SIGPIPE, SIG_IGN);
+  const std::string text = plot.str();
+  std::fwrite(text.data(), 1, text.size(), pipe);
+  const int status = ::pclose(pipe);
+  std::signal(SIGPIPE, previous);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !std::filesystem::exists(pngPath, ec)) {
+    if (error)
+      *error = WIFEXITED(status) && WEXITSTATUS(status) == 127
+                   ? "gnuplot is not installed (Debian package gnuplot-nox)"
+                   : "gnuplot could not draw the plots";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace bv::app

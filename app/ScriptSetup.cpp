@@ -1,0 +1,40 @@
+#include "ScriptSetup.h"
+
+#include "persist/SaveDataJson.h"
+#include "persist/SaveSystem.h"
+#include "platform/engine/Random.h"
+#include "platform/storage/DataDir.h"
+
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace bv::app {
+
+ScriptSetup::~ScriptSetup() {
+  if (tempDir_.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(tempDir_, ec);
+}
+
+bool ScriptSetup::Apply(const ScriptStart& start, bool dataDirGiven, std::string* error) {
+  if (start.seed) Random::Seed(*start.seed);
+  if (!start.save) return true;
+  if (!dataDirGiven) {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "brimvale-replay-XXXXXX").string();
+    if (ec || !::mkdtemp(pattern.data())) {
+      if (error) *error = std::string("cannot make a data directory for the run: ") + std::strerror(errno);
+      return false;
+    }
+    tempDir_ = pattern;
+    storage::SetPersistentDataPath(tempDir_);
+  }
+  // The parser checked the record.
+  SaveSystem::Save(*SaveDataFromJson(*start.save, nullptr));
+  return true;
+}
+
+}  // namespace bv::app

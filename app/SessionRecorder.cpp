@@ -1,0 +1,96 @@
+#include "SessionRecorder.h"
+
+#include "persist/SaveDataJson.h"
+#include "platform/engine/World.h"
+
+#include <charconv>
+
+namespace bv::app {
+namespace {
+
+constexpr long kFramesKept = 60;
+
+// The shortest text that reads back as exactly `v`.
+std::string Exact(double v) {
+  char text[32];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+  return std::string(text, end);
+}
+
+}  // namespace
+
+SessionRecorder::SessionRecorder(World& world, std::ostream& out, std::uint64_t seed, const SaveData& start,
+                                 float frameSeconds)
+    : world_(world), out_(out), frameSeconds_(frameSeconds), position_(world.pointer().position) {
+  out_ << "# a recorded session: replay it with brimvale sim --script FILE, or watch it with brimvale play --script FILE\n"
+       << "seed " << seed << "\n"
+       << "save " << SaveDataToJson(start).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  // The finger may rest somewhere other than where a fresh driver puts it.
+  if (position_.x != 0 || position_.y != 0) Touch("move", true);
+  world_.AddObserver(this);
+}
+
+SessionRecorder::~SessionRecorder() {
+  world_.RemoveObserver(this);
+  FlushFrames();
+  out_.flush();
+}
+
+void SessionRecorder::OnFrameBegin() {
+  const Pointer& p = world_.pointer();
+  const bool moved = p.position.x != position_.x || p.position.y != position_.y;
+  if (moved || p.pressedThisFrame || p.releasedThisFrame) FlushFrames();
+  position_ = p.position;
+  if (p.pressedThisFrame && p.releasedThisFrame) {
+    // Both edges in one frame: the order shows in whether the finger ended down.
+    if (p.held) Touch("up", false);
+    Touch("down", true);
+    if (!p.held) Touch("up", false);
+  } else if (p.pressedThisFrame) {
+    Touch("down", true);
+  } else {
+    if (moved) Touch("move", true);
+    if (p.releasedThisFrame) Touch("up", false);
+  }
+
+  const float seconds = world_.time().unscaledDeltaTime;
+  const UiKeys& k = world_.keys();
+  if (k.focusNext || k.focusPrevious || k.press || k.back || k.mute) {
+    // The keys' own command runs their frame.
+    FlushFrames();
+    out_ << "key";
+    for (auto [down, name] : {std::pair{k.focusNext, "tab"}, {k.focusPrevious, "shift+tab"}, {k.press, "enter"},
+                              {k.back, "escape"}, {k.mute, "m"}})
+      if (down) out_ << ' ' << name;
+    if (seconds != frameSeconds_) out_ << ' ' << Exact(seconds);
+    out_ << "\n";
+  } else if (seconds == frameSeconds_) {
+    // A second at most stays unwritten, so a game that dies leaves its recording nearly whole.
+    if (++pendingFrames_ >= kFramesKept) FlushFrames();
+  } else {
+    FlushFrames();
+    out_ << "frame " << Exact(seconds) << "\n";
+  }
+}
+
+void SessionRecorder::OnFocusChanged(bool focused) {
+  FlushFrames();
+  out_ << "focus " << (focused ? "on" : "off") << "\n";
+}
+
+void SessionRecorder::FlushFrames() {
+  if (pendingFrames_ > 0) out_ << "frames " << pendingFrames_ << "\n";
+  pendingFrames_ = 0;
+  out_.flush();
+}
+
+void SessionRecorder::Touch(const char* what, bool withPosition) {
+  out_ << "touch " << what;
+  // Scripts count y from the top; the flip is exact in double precision.
+  if (withPosition)
+    out_ << " " << Exact(position_.x) << " "
+         << Exact(static_cast<double>(world_.screen().height) - static_cast<double>(position_.y));
+  out_ << "\n";
+}
+
+}  // namespace bv::app
