@@ -26,7 +26,7 @@ class SceneObject : public Watchable {
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   bool CompareTag(const std::string& tag) const { return tag_ == tag; }
 
   // Own flag, and whether this object and every ancestor are active.
@@ -109,6 +109,7 @@ class SceneObject : public Watchable {
   static inline unsigned long hierarchyVersion_ = 0;
 
   World* world_;
+  unsigned long serial_ = 0;  // creation order, which the world's tag index keeps
   std::string name_;
   std::string tag_ = "Untagged";
   bool active_ = true;

@@ -29,6 +29,7 @@ World::~World() {
   for (auto* o : all)
     for (auto& c : o->components_) c->OnFreed();
   objects_.clear();
+  tagged_.clear();
 }
 
 // ---------------------------------------------------------------- scene
@@ -36,6 +37,7 @@ World::~World() {
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
   objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
   SceneObject& o = *objects_.back();
+  o.serial_ = nextSerial_++;
   if (parent) o.SetParent(parent);
   return o;
 }
@@ -116,7 +118,35 @@ void World::ForgetWindowed(const std::unordered_set<const SceneObject*>& doomed)
                   windowed_.end());
 }
 
+namespace {
+const std::string kUntagged = "Untagged";
+const std::vector<SceneObject*> kNoneTagged;
+}  // namespace
+
+void World::Retag(SceneObject& o, const std::string& tag) {
+  if (o.tag_ != kUntagged) {
+    auto& list = tagged_[o.tag_];
+    list.erase(std::find(list.begin(), list.end(), &o));
+  }
+  if (tag == kUntagged) return;
+  auto& list = tagged_[tag];
+  list.insert(std::upper_bound(list.begin(), list.end(), o.serial_,
+                               [](unsigned long serial, const SceneObject* e) { return serial < e->serial_; }),
+              &o);
+}
+
+const std::vector<SceneObject*>* World::Tagged(const std::string& tag) const {
+  if (tag == kUntagged) return nullptr;
+  auto it = tagged_.find(tag);
+  return it == tagged_.end() ? &kNoneTagged : &it->second;
+}
+
 SceneObject* World::FindWithTag(const std::string& tag) const {
+  if (const auto* list = Tagged(tag)) {
+    for (SceneObject* o : *list)
+      if (o->activeInHierarchy()) return o;
+    return nullptr;
+  }
   for (auto& o : objects_)
     if (o->tag_ == tag && o->activeInHierarchy()) return o.get();
   return nullptr;
@@ -124,6 +154,11 @@ SceneObject* World::FindWithTag(const std::string& tag) const {
 
 std::vector<SceneObject*> World::FindAllWithTag(const std::string& tag) const {
   std::vector<SceneObject*> out;
+  if (const auto* list = Tagged(tag)) {
+    for (SceneObject* o : *list)
+      if (o->activeInHierarchy()) out.push_back(o);
+    return out;
+  }
   for (auto& o : objects_)
     if (o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
   return out;
@@ -348,6 +383,11 @@ void World::FreePending() {
   };
   drop(frameList_), drop(afterFrameList_), drop(physicsList_), drop(startQueue_), drop(createQueue_);
   if (windowedDoomed) ForgetWindowed(doomed);
+  for (SceneObject* o : order)
+    if (o->tag_ != kUntagged) {
+      auto& list = tagged_[o->tag_];
+      list.erase(std::find(list.begin(), list.end(), o));
+    }
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                 [&](const std::unique_ptr<SceneObject>& o) {
                                   return o->destroyPending_ && doomed.count(o.get()) > 0;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <limits>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -157,9 +158,17 @@ class World {
     }
   }
   void ReportHookError(Behaviour& b, const char* hook, const char* what);
+  // Files `o` under its new tag (before SceneObject::SetTag stores it).
+  void Retag(SceneObject& o, const std::string& tag);
+  // The index's list for `tag`, or null when every object must be looked at.
+  const std::vector<SceneObject*>* Tagged(const std::string& tag) const;
 
   SceneRecipe recipe_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
+  // Objects by tag, each list in creation order, so that tag lookups (the autopilot's, a revive's)
+  // cost what carries the tag, not the whole course. Untagged objects are not filed.
+  std::unordered_map<std::string, std::vector<SceneObject*>> tagged_;
+  unsigned long nextSerial_ = 0;
   std::vector<Behaviour*> frameList_, afterFrameList_, physicsList_, startQueue_, createQueue_;
   std::vector<DelayedCall> delayed_;
   std::vector<Routine> routines_;

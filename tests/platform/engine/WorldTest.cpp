@@ -165,6 +165,34 @@ TEST_F(WorldTest, DestroyIsDeferredToTheEndOfTheFrameAndTakesTheChildren) {
   EXPECT_EQ(j.back(), "child.destroyed");
 }
 
+// Tag lookups answer in creation order whatever order the tags were given in, skip inactive
+// objects, forget retagged and destroyed ones, and still find untagged objects.
+TEST_F(WorldTest, TagLookupsAnswerInCreationOrderAndFollowRetagsAndDestruction) {
+  SceneObject& a = world.CreateObject("a");
+  SceneObject& b = world.CreateObject("b");
+  SceneObject& c = world.CreateObject("c");
+  SceneObject& hidden = world.CreateObject("hidden");
+  c.SetTag("Obstacle");
+  a.SetTag("Obstacle");
+  hidden.SetTag("Obstacle");
+  hidden.SetActive(false);
+  b.SetTag("Cheese");
+  EXPECT_EQ(world.FindAllWithTag("Obstacle"), (std::vector<SceneObject*>{&a, &c}));
+  EXPECT_EQ(world.FindWithTag("Obstacle"), &a);
+  EXPECT_EQ(world.FindWithTag("Untagged"), nullptr) << "every object carries a tag";
+
+  a.SetTag("Cheese");
+  EXPECT_EQ(world.FindAllWithTag("Cheese"), (std::vector<SceneObject*>{&a, &b}));
+  c.SetTag("Untagged");
+  EXPECT_TRUE(world.FindAllWithTag("Obstacle").empty());
+  EXPECT_EQ(world.FindWithTag("Untagged"), &c);
+
+  b.Destroy();
+  world.Frame(0.f);
+  EXPECT_EQ(world.FindAllWithTag("Cheese"), std::vector<SceneObject*>{&a});
+  EXPECT_TRUE(world.FindAllWithTag("Nothing").empty());
+}
+
 TEST_F(WorldTest, SceneLoadRebuildsAtTheEndOfTheFrameAndKeepsSurvivorsAndTimeScale) {
   int builds = 0;
   world.SetSceneRecipe([&](World& w) {
