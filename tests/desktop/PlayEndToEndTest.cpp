@@ -57,6 +57,9 @@ class DesktopPlay : public ::testing::Test {
     fs::create_directories(dir / "data");
     shots = BRIMVALE_SCREENSHOT_DIR;
     fs::create_directories(shots);
+  }
+  // Only the test that takes the screenshots clears them: the tests may run side by side.
+  void ClearScreenshots() {
     for (const char* name : {"consent", "menu", "countdown", "play", "gameover"}) fs::remove(shots / (std::string(name) + ".png"));
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -76,6 +79,7 @@ class DesktopPlay : public ::testing::Test {
 };
 
 TEST_F(DesktopPlay, AScriptedRunFromTheMenuToGameOverDrawsEveryScreen) {
+  ClearScreenshots();
   // A player who owns and wears the pink skin, past the first launch.
   std::ofstream(dir / "save.json") << R"({"eventData": null, "isEventOnce": null, "rvWatched": 0,
     "firstGameLaunch": false, "userSoundMutePrefrence": false, "currentLevel": 1, "totalCheese": 0,
