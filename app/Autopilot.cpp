@@ -51,9 +51,10 @@ constexpr float kSliceSeconds = 0.02f;
 const char* const kCountdown[Autopilot::kCountdownWords] = {"ready", "set", "go"};
 constexpr float kCountdownLeft[Autopilot::kCountdownWords] = {1.9f, 1.2f, 0.5f};
 
+// The offers' decline buttons, and the close button of the game manual that a first run opens with.
 const char* const kDeclineButtons[Autopilot::kDeclineButtonCount] = {
-    "dontCheeseJetButton", "dontShieldButton", "dontWrenchButton", "dontObstacleReviveButton",
-    "dontFallingReviveButton"};
+    "dontCheeseJetButton",      "dontShieldButton",        "dontWrenchButton",
+    "dontObstacleReviveButton", "dontFallingReviveButton", "gameManualCloseButton"};
 
 using Box = Autopilot::Box;
 

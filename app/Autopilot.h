@@ -28,7 +28,7 @@ class Autopilot {
     float left, right, bottom, top;
   };
 
-  static constexpr int kDeclineButtonCount = 5;
+  static constexpr int kDeclineButtonCount = 6;
   static constexpr int kCountdownWords = 3;
 
   explicit Autopilot(HeadlessDriver& driver) : driver_(driver) {}

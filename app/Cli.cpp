@@ -1,9 +1,12 @@
 #include "Cli.h"
 
+#include "persist/RemoteDocument.h"
 #include "platform/ads/SandboxAdNetwork.h"
 #include "platform/config/Settings.h"
 #include "platform/consent/SandboxCmp.h"
 #include "platform/engine/Random.h"
+#include "platform/net/Reachability.h"
+#include "platform/sdk/AppServices.h"
 #include "platform/storage/DataDir.h"
 
 #include <charconv>
@@ -38,9 +41,22 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options) {
       ->check(CLI::Validator(CheckSeed, "UINT64"));
 }
 
+void AddServiceOptions(CLI::App& cmd, CommonOptions& options) {
+  cmd.add_option("--remote-host", options.remoteHost,
+                 "Where the remote documents are (http://, https:// or file:// URL; default: the ones shipped with the game)")
+      ->check(CLI::Validator(
+          [](std::string& url) { return CheckRemoteHost(url).value_or(std::string()); }, "URL"));
+  cmd.add_flag("--offline", options.offline, "Start as if the device had no network");
+  cmd.add_option("--services-status", options.servicesStatus,
+                 "The status the app-services check completes with (default: available)");
+}
+
 void ApplyCommonOptions(const CommonOptions& options) {
   if (!options.dataDir.empty()) storage::SetPersistentDataPath(options.dataDir);
   if (options.seed) Random::Seed(*options.seed);
+  if (!options.remoteHost.empty()) SetRemoteHost(options.remoteHost);
+  if (options.offline) net::SetReachableOverride(false);
+  if (!options.servicesStatus.empty()) sdk::AppServices::SetDependencyStatus(options.servicesStatus);
 }
 
 void AddSandboxOptions(CLI::App& cmd, SandboxOptions& sandbox, const std::string& consent) {

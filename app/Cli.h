@@ -13,7 +13,13 @@ namespace bv::app {
 struct CommonOptions {
   std::string dataDir;               // --data-dir; empty: the platform default
   std::optional<std::uint64_t> seed;  // --seed; unset: the shared generator seeds itself
+  std::string remoteHost;             // --remote-host; empty: the documents shipped with the game
+  bool offline = false;               // --offline: the device counts as unreachable
+  std::string servicesStatus;         // --services-status; empty: "available"
 };
+
+// Adds --remote-host, --offline and --services-status to a subcommand that runs the game.
+void AddServiceOptions(CLI::App& cmd, CommonOptions& options);
 
 // How the sandbox ad network and consent SDK behave in a run (`--consent`, `--ad-*`).
 struct SandboxOptions {
@@ -40,7 +46,8 @@ void AddPlayCommand(CLI::App& app, CommonOptions& options, Action& action);
 // Adds --data-dir and --seed, which refuse an empty folder and a seed outside 0 to 2^64 - 1.
 void AddCommonOptions(CLI::App& app, CommonOptions& options);
 
-// Applies --data-dir and --seed to the platform. Call at the start of every action.
+// Applies --data-dir, --seed and the service options to the platform. Call at the start of
+// every action.
 void ApplyCommonOptions(const CommonOptions& options);
 
 int RunCli(int argc, char** argv);

@@ -10,6 +10,7 @@
 #include "platform/engine/World.h"
 #include "platform/log/Log.h"
 #include "platform/log/Quoted.h"
+#include "platform/net/Reachability.h"
 
 #include <cmath>
 #include <iostream>
@@ -90,6 +91,7 @@ int RunScript(HeadlessDriver& driver, const std::vector<SimCommand>& commands, c
         if (!hooks.screenshot(c.name, &error)) return fail(c, "screenshot " + log::Quoted(c.name) + ": " + error);
         break;
       }
+      case SimCommand::Kind::Network: net::SetReachableOverride(c.on); break;
       case SimCommand::Kind::Consent: {
         SandboxCmp& cmp = SandboxCmp::Shared();
         if (c.name == "error") cmp.ReportError(c.text);

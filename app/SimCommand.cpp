@@ -13,7 +13,12 @@
 #include "platform/engine/HeadlessDriver.h"
 #include "platform/engine/World.h"
 #include "platform/log/Log.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/Reachability.h"
 #include "scene/GameScene.h"
+
+#include <chrono>
+#include <thread>
 
 #include <fstream>
 #include <iostream>
@@ -74,10 +79,17 @@ int RunSim(const SimOptions& sim, bool dataDirGiven) {
     hooks.releaseFinger = [&] {
       if (autopilotOn) autopilot.Release();
     };
-    hooks.beforeFrame = [&](float) {
+    // While a transfer is in flight the frames keep real time, so that a script's waits mean
+    // the same to a server as to the game.
+    auto lastFrame = std::chrono::steady_clock::now();
+    hooks.beforeFrame = [&](float frameSeconds) {
+      if (net::InFlight() > 0)
+        std::this_thread::sleep_until(lastFrame + std::chrono::duration<double>(frameSeconds));
+      lastFrame = std::chrono::steady_clock::now();
       if (autopilotOn) autopilot.BeforeFrame();
     };
     status = RunScript(driver, *commands, hooks);
+    trace.FlushWindowChanges();  // the window's last flag change comes before the save line
     trace.Write({{"save", SaveDataToJson(SaveSystem::Load())}});
   }
   log::SetStderrEnabled(true);
@@ -97,9 +109,13 @@ void AddSimCommand(CLI::App& app, CommonOptions& options, Action& action) {
   cmd->add_option("--script", sim->script, "Script file (standard input when omitted); see docs/sim.md");
   cmd->add_option("--trace", sim->trace, "Write the trace to this file instead of standard output");
   AddCommonOptions(*cmd, options);
+  AddServiceOptions(*cmd, options);
   AddSandboxOptions(*cmd, sim->sandbox, "accept");
   cmd->callback([&options, &action, sim] {
     action = [&options, sim] {
+      // A script starts online whatever the machine's network, so runs repeat; --offline and
+      // `network off` take it away.
+      net::SetReachableOverride(true);
       ApplyCommonOptions(options);
       return RunSim(*sim, !options.dataDir.empty());
     };

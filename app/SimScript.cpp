@@ -104,11 +104,11 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
       if (!(words >> c.name)) return fail("screenshot needs a name");
       if (c.name.find('/') != std::string::npos || c.name.find("..") != std::string::npos || c.name[0] == '.')
         return fail("a screenshot name is a plain file name, without '/' or '..'");
-    } else if (verb == "autopilot") {
-      c.kind = SimCommand::Kind::Autopilot;
+    } else if (verb == "autopilot" || verb == "network") {
+      c.kind = verb == "autopilot" ? SimCommand::Kind::Autopilot : SimCommand::Kind::Network;
       std::string state;
       words >> state;
-      if (state != "on" && state != "off") return fail("autopilot needs on or off, found " + log::Quoted(state));
+      if (state != "on" && state != "off") return fail(verb + " needs on or off, found " + log::Quoted(state));
       c.on = state == "on";
     } else if (verb == "consent") {
       c.kind = SimCommand::Kind::Consent;

@@ -15,7 +15,8 @@ namespace bv::app {
 // One command of a headless script.
 struct SimCommand {
   enum class Kind {
-    Wait, WaitFor, Frames, Frame, Press, TouchDown, TouchMove, TouchUp, Focus, Screenshot, Autopilot, Key, Seed, Save, Consent, Ads
+    Wait, WaitFor, Frames, Frame, Press, TouchDown, TouchMove, TouchUp, Focus, Screenshot, Autopilot, Key, Seed, Save, Consent, Ads,
+    Network
   };
   Kind kind;
   int line = 0;
@@ -25,7 +26,7 @@ struct SimCommand {
   std::string text;         // consent error
   double value = 0;         // ads fill
   UiKeys keys;              // key: the keys down for its frame (tab, shift+tab, enter, escape, m)
-  bool on = false;          // autopilot, focus, ads fail-display
+  bool on = false;          // autopilot, focus, ads fail-display, network
   double x = 0, y = 0;      // touch down / move, reference pixels from the top left
   std::uint64_t seed = 0;   // seed
   nlohmann::ordered_json save;  // save: the record the run starts from, checked

@@ -4,6 +4,8 @@
 #include "platform/engine/World.h"
 #include "platform/log/Log.h"
 #include "platform/log/TraceEvents.h"
+#include "platform/engine/FramePump.h"
+#include "platform/window/Activity.h"
 
 #include <cmath>
 
@@ -22,9 +24,30 @@ TraceWriter::TraceWriter(World& world, std::ostream& out) : world_(world), out_(
     Write({{"log", log::LevelName(level)}, {"text", std::string(text)}});
   });
   eventSink_ = trace::AddSink([this](const nlohmann::ordered_json& event) { Write(event); });
+  // The window's flag changes on its UI thread; the change is kept and written at the next frame's
+  // pump step, so a trace lists it at the same place in every run of the same script.
+  Window::SetSecureListener([this](bool secure) {
+    std::lock_guard lock(mutex_);
+    secureChanges_.push_back(secure);
+  });
+  pump_ = FramePump::Add([this](double) { FlushWindowChanges(); });
+}
+
+void TraceWriter::FlushWindowChanges() {
+  Activity::Current().WaitForUiThread();
+  std::vector<bool> changes;
+  {
+    std::lock_guard lock(mutex_);
+    changes.swap(secureChanges_);
+  }
+  for (bool secure : changes) Write({{"secure", secure}});
 }
 
 TraceWriter::~TraceWriter() {
+  // Window changes still queued on the UI thread belong to this trace.
+  FramePump::Remove(pump_);
+  FlushWindowChanges();
+  Window::SetSecureListener({});
   trace::RemoveSink(eventSink_);
   log::RemoveSink(logSink_);
   world_.RemoveObserver(this);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <mutex>
+#include <vector>
 #include <ostream>
 
 namespace bv {
@@ -15,14 +16,18 @@ namespace bv::app {
 
 // Writes what happens in a World as JSON lines, each with "frame" and "t" (real seconds since
 // start): log lines, sounds, active-flag changes, time-scale changes, label texts, placed copies
-// and scene loads; and the platform services' events (ad and consent SDK calls and notifications,
-// preference writes). Log lines may come from other threads; writing is serialised.
+// and scene loads; the platform services' events (HTTP requests, ad, consent and attribution SDK
+// calls and notifications, preference writes); and changes of the window's secure flag. Log lines
+// and the secure flag come from other threads; writing is serialised.
 class TraceWriter : public WorldObserver {
  public:
   TraceWriter(World& world, std::ostream& out);
   ~TraceWriter() override;
 
   void Write(nlohmann::ordered_json event);
+  // Waits for the window's UI thread and writes the secure-flag changes it has made since the
+  // last call (each frame's pump step, and before a run's last line).
+  void FlushWindowChanges();
 
   void OnActiveChanged(const SceneObject& object, bool active) override;
   void OnTimeScaleChanged(float scale) override;
@@ -37,6 +42,8 @@ class TraceWriter : public WorldObserver {
   std::mutex mutex_;
   int logSink_;
   int eventSink_;
+  int pump_;
+  std::vector<bool> secureChanges_;  // under mutex_
 };
 
 }  // namespace bv::app

@@ -27,6 +27,7 @@
 #include "platform/log/Log.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/InstanceLock.h"
+#include "platform/window/Activity.h"
 #include "scene/GameScene.h"
 
 #include <SDL.h>
@@ -86,7 +87,8 @@ class SdlRuntime {
 // The window's events between frames: the finger, focus, F11 and F12, closing.
 class EventPump {
  public:
-  EventPump(GameWindow& window, World& world, Screenshots& shots) : window_(window), world_(world), shots_(shots) {}
+  EventPump(GameWindow& window, World& world, Screenshots& shots, SceneDrawer& drawer)
+      : window_(window), world_(world), shots_(shots), drawer_(drawer) {}
 
   // Handles the pending events; with `steer` the mouse, touches and keys move the world's finger
   // (the steering keys slide it for the coming frame of `seconds`) and the UI's keys reach the
@@ -109,10 +111,12 @@ class EventPump {
       keys.mute |= r.keys.mute;
       if (r.screenshot) {
         std::string error;
-        if (auto path = shots_.TakePlayerShot(storage::PersistentDataPath(), &error))
+        if (auto path = shots_.TakePlayerShot(storage::PersistentDataPath(), &error)) {
           log::Info("screenshot saved to " + *path);
-        else
+        } else {
           log::Info("no screenshot: " + error);
+          if (!shots_.captureAllowed()) drawer_.ShowNote("Screenshots are blocked here", world_.time().unscaledTime + 2.5);
+        }
       }
     }
     if (steer) input_.Steer(seconds);
@@ -142,6 +146,7 @@ class EventPump {
   GameWindow& window_;
   World& world_;
   Screenshots& shots_;
+  SceneDrawer& drawer_;
   PointerFeed feed_;
   DesktopInput input_{feed_};
   bool quit_ = false;
@@ -189,7 +194,9 @@ int PlayScript(World& world, EventPump& events, Screenshots& shots, const std::v
   hooks.screenshot = [&](const std::string& name, std::string* error) {
     const std::string path = (std::filesystem::path(shotDir) / (name + ".png")).string();
     if (!shots.Save(path, error)) return false;
-    log::Info("screenshot " + name + " saved to " + path);
+    // Not refused even while the window is secure, but said, so a trace shows what was captured.
+    const bool secure = Activity::Current().GetWindow().secure();
+    log::Info("screenshot " + name + " saved to " + path + (secure ? " (the window is secure)" : ""));
     return true;
   };
   return app::RunScript(driver, commands, hooks);
@@ -317,8 +324,12 @@ int RunDesktopGame(const PlayOptions& options) {
       world.SetDrawer(&drawer);
       world.LoadSceneNow();
       Screenshots shots(window->renderer(), [&] { drawer.Render(world); });
-      EventPump events(*window, world, shots);
+      // The player's screenshot key honours the window's secure flag, as the phone's system does;
+      // a script's screenshots are a test tool and always taken.
+      shots.SetCaptureAllowed([] { return !Activity::Current().GetWindow().secure(); });
+      EventPump events(*window, world, shots, drawer);
       status = commands ? PlayScript(world, events, shots, *commands, options) : PlayByHand(world, events, *window);
+      if (trace) trace->FlushWindowChanges();  // the window's last flag change comes before the save line
       if (trace) trace->Write({{"save", SaveDataToJson(SaveSystem::Load())}});
       world.SetDrawer(nullptr);
     }  // the world's sounds are forgotten while the mixer is still there

@@ -43,6 +43,7 @@ void AddPlayCommand(CLI::App& app, CommonOptions& options, Action& action) {
   };
   // The sandbox options too, with the player answering the consent question.
   AddSandboxOptions(app, args->sandbox, "ask");
+  AddServiceOptions(app, options);
   windowOptions(app);
 
   CLI::App* cmd = app.add_subcommand("play", "Play the game in a window (also what `brimvale` alone does)");
@@ -55,6 +56,7 @@ void AddPlayCommand(CLI::App& app, CommonOptions& options, Action& action) {
   cmd->add_option("--record", play->record,
                   "Record the session into this file as a script that brimvale sim or play --script replays exactly");
   AddCommonOptions(*cmd, options);
+  AddServiceOptions(*cmd, options);
 
   Action run = [&options, args] {
     ApplyCommonOptions(options);

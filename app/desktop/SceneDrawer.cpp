@@ -122,6 +122,17 @@ void SceneDrawer::Render(World& world) {
   if (const auto* events = world.FindComponent<UiEventSystem>())
     if (const SceneObject* focused = events->focused()) DrawFocusRing(*focused);
   if (overlay_) overlay_(viewport_);
+  if (!note_.empty() && world.time().unscaledTime < noteUntil_) DrawNote();
+}
+
+void SceneDrawer::DrawNote() {
+  // A dark band across the lower part of the view, the text on it.
+  const Vec2 low = viewport_.ToOutput({0, 260}), high = viewport_.ToOutput({kUiReferenceSize.x, 420});
+  const SDL_FRect band{low.x, std::min(low.y, high.y), high.x - low.x, std::fabs(high.y - low.y)};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, 20, 12, 6, 220);
+  SDL_RenderFillRectF(renderer_, &band);
+  if (text_) text_->Draw({TextLabel::Run{.text = note_}}, band, {.pixelSize = 44 * viewport_.scale(), .color = {1, 1, 1, 1}});
 }
 
 void SceneDrawer::DrawFocusRing(const SceneObject& o) {

@@ -26,7 +26,8 @@ class TextPainter;
 //  3. the world's sprites through the orthographic camera (10 units tall), by sorting order;
 //  4. every other UI screen over it, depth first in creation order, as touches are routed;
 //  5. the keyboard's focus ring round the focused button;
-//  6. the overlay, if set (the sandbox SDKs' banner, ads and consent dialog).
+//  6. the overlay, if set (the sandbox SDKs' banner, ads and consent dialog);
+//  7. a note of the desktop's own, while it lasts (a refused screenshot).
 // Only active objects and visible renderers are drawn; sprites outside the view are skipped.
 class SceneDrawer : public FrameDrawer {
  public:
@@ -44,6 +45,12 @@ class SceneDrawer : public FrameDrawer {
   void SetOverlay(std::function<void(const Viewport&)> overlay) { overlay_ = std::move(overlay); }
   // Leaves out presenting (benchmarks measure the drawing alone).
   void SetPresent(bool present) { present_ = present; }
+  // A short line of the desktop's own over the game (a refused screenshot), shown until the
+  // world's unscaled clock reaches `untilSeconds`.
+  void ShowNote(std::string text, double untilSeconds) {
+    note_ = std::move(text);
+    noteUntil_ = untilSeconds;
+  }
 
  private:
   struct WorldSprite {
@@ -53,6 +60,7 @@ class SceneDrawer : public FrameDrawer {
   void CollectSprites(const SceneObject& o);
   void DrawSprite(const WorldSprite& s, const Camera& camera);
   void DrawUi(const SceneObject& o);
+  void DrawNote();
   void DrawFocusRing(const SceneObject& o);
 
   SDL_Renderer* renderer_;
@@ -62,6 +70,8 @@ class SceneDrawer : public FrameDrawer {
   std::vector<WorldSprite> queue_;
   int spritesDrawn_ = 0;
   bool present_ = true;
+  std::string note_;
+  double noteUntil_ = 0;
   std::function<void(const Viewport&)> overlay_;
   // The camera's view in world units, for culling.
   float viewLeft_ = 0, viewRight_ = 0, viewBottom_ = 0, viewTop_ = 0;

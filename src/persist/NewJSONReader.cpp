@@ -5,118 +5,123 @@
 #include "ads/Interstitial.h"
 #include "ads/Rewarded.h"
 #include "game/GameManager.h"
+#include "persist/RemoteDocument.h"
+#include "persist/SaveSystem.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/json/JsonRecord.h"
 #include "platform/log/Log.h"
-#include "platform/storage/ShippedFiles.h"
 
-#include <nlohmann/json.hpp>
-
+#include <cmath>
 #include <cstdint>
 #include <limits>
-#include <memory>
-#include <stdexcept>
 
 namespace bv {
+
+void ReadFields(const nlohmann::json& o, NewJSONReader::customEvents& r) {
+  json::Field(o, "name", r.name);
+  json::Field(o, "Values", r.Values);
+}
+void ReadFields(const nlohmann::json& o, NewJSONReader::CEList& r) { json::Field(o, "Events", r.Events); }
+void ReadFields(const nlohmann::json& o, NewJSONReader::AdConfigurations& r) {
+  json::Field(o, "name", r.name);
+  json::Field(o, "Values", r.Values);
+  json::Field(o, "interFreq", r.interFreq);
+}
+void ReadFields(const nlohmann::json& o, NewJSONReader::AdData& r) { json::Field(o, "AdConfigurations", r.AdConfigurations); }
+
 namespace {
 
-using Json = nlohmann::json;
+// A remote number as a whole number, truncated toward zero; one that does not fit refuses the
+// document, since truncating it would be undefined.
+bool FitsInt32(float v) { return std::trunc(v) >= -2147483648.0 && std::trunc(v) <= 2147483647.0; }
+std::int32_t Truncate(float v) { return static_cast<std::int32_t>(v); }
 
-// A key the record has; absent keys leave the field at its default, other keys are ignored.
-const Json* Field(const Json& object, const char* key) {
-  auto it = object.find(key);
-  return it == object.end() ? nullptr : &*it;
-}
-
-int Int32(const Json& v, const std::string& what) {
-  if (!v.is_number_integer()) throw std::runtime_error(what + " is not a whole number");
-  auto n = v.get<std::int64_t>();
-  if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
-    throw std::runtime_error(what + " is out of range");
-  if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-    throw std::runtime_error(what + " is out of range");
-  return static_cast<int>(n);
-}
-
-NewJSONReader::AdConfigurations Row(const Json& j, const std::string& what) {
-  if (!j.is_object()) throw std::runtime_error(what + " is not an object");
-  NewJSONReader::AdConfigurations row;
-  if (const Json* name = Field(j, "name")) {
-    if (!name->is_string()) throw std::runtime_error(what + ": \"name\" is not a string");
-    row.name = name->get<std::string>();
+template <class Record>
+std::optional<Record> Parse(const std::string& body, std::string* error, void (*check)(const Record&)) {
+  try {
+    Record r = json::Read<Record>(body);
+    check(r);
+    return r;
+  } catch (const json::ReadError& e) {
+    if (error) *error = e.what();
+    return std::nullopt;
   }
-  if (const Json* values = Field(j, "Values")) {
-    if (!values->is_array()) throw std::runtime_error(what + ": \"Values\" is not an array");
-    for (const Json& v : *values) {
-      if (!v.is_string()) throw std::runtime_error(what + ": \"Values\" holds something that is not a string");
-      row.Values.push_back(v.get<std::string>());
-    }
-  }
-  if (const Json* freq = Field(j, "interFreq")) row.interFreq = Int32(*freq, what + ": \"interFreq\"");
-  return row;
 }
 
 }  // namespace
 
+void NewJSONReader::WebGet() {
+  FetchRemoteDocument(*this, RemoteHost() + "/Brimvale/Brimvale.json",
+                      [this](bool ok, const std::string& body, const std::string& error) {
+                        MainResponseReceived(ok, body, error);
+                      });
+}
+
 void NewJSONReader::ADSWebGet() {
-  // The shipped document answers on the next frame, as a web response would at the earliest.
-  auto sent = std::make_shared<bool>(false);
-  StartRoutine([this, sent] {
-    if (!*sent) {
-      *sent = true;
-      return true;
-    }
-    std::string error;
-    std::optional<std::string> body = storage::ReadShippedFile(kShippedAdsDocument, &error);
-    AdsResponseReceived(body.has_value(), body.value_or(""), error);
-    return false;
+  FetchRemoteDocument(*this, RemoteHost() + "/Brimvale/BrimvaleADS.json",
+                      [this](bool ok, const std::string& body, const std::string& error) {
+                        AdsResponseReceived(ok, body, error);
+                      });
+}
+
+void NewJSONReader::MainResponseReceived(bool succeeded, const std::string& body, const std::string& errorText) {
+  jsonResponse = body;
+  if (succeeded) isJsonConnected = true;
+  ApplyRemoteResponse(*this, succeeded, body, errorText, [this](const std::string& text) {
+    std::string reason;
+    std::optional<CEList> parsed = ParseCEList(text, &reason);
+    if (!parsed) throw json::ReadError(reason);
+    myCEList = std::move(*parsed);
+    saveData = SaveSystem::Load();
+    ConvertJsonToSaveData();
   });
 }
 
 void NewJSONReader::AdsResponseReceived(bool succeeded, const std::string& body, const std::string& errorText) {
   jsonResponseAds = body;
-  if (succeeded) {
-    log::Info("Success: " + body);
-    isJsonAdsConnected = true;
-  } else {
-    log::Info("Failed: " + errorText);
+  if (succeeded) isJsonAdsConnected = true;
+  ApplyRemoteResponse(*this, succeeded, body, errorText, [this](const std::string& text) {
+    std::string reason;
+    std::optional<AdData> parsed = ParseAdData(text, &reason);
+    if (!parsed) throw json::ReadError(reason);
+    ApplyAdData(*parsed);
+  });
+}
+
+void NewJSONReader::ConvertJsonToSaveData() {
+  const auto& rows = myCEList.Events;
+  if (!saveData.eventData) {
+    std::vector<std::int32_t> thresholds;
+    for (float v : rows[0].Values) thresholds.push_back(Truncate(v));
+    saveData.isEventOnce = std::vector<bool>(thresholds.size(), false);
+    saveData.eventData = std::move(thresholds);
   }
-  std::optional<AdData> parsed;
-  std::string reason;
-  try {
-    log::Info("Success: " + body);
-    parsed = ParseAdData(body, &reason);
-  } catch (const std::exception& e) {
-    reason = e.what();
-  }
-  if (!parsed) {
-    log::Error(object().name() + "Could not parse response " + body);
-    log::Error("NewJSONReader : the ads document was not applied: " + reason);
-    return;
-  }
-  ApplyAdData(*parsed);
+  saveData.perLevelPlatformMultiplier = Truncate(rows[1].Values[0]);
+  SaveSystem::Save(saveData);
+}
+
+std::optional<NewJSONReader::CEList> NewJSONReader::ParseCEList(const std::string& body, std::string* error) {
+  return Parse<CEList>(body, error, [](const CEList& d) {
+    // Row 0 gives the thresholds and row 1 the multiplier; without them nothing is applied.
+    if (d.Events.size() < 2)
+      throw json::ReadError("it has " + std::to_string(d.Events.size()) + " rows in \"Events\", not the 2 it needs");
+    if (d.Events[1].Values.empty()) throw json::ReadError("row 1 has no number in \"Values\"");
+    for (float v : d.Events[0].Values)
+      if (!FitsInt32(v)) throw json::ReadError("a threshold of row 0 is outside the range of a whole number");
+    if (!FitsInt32(d.Events[1].Values[0])) throw json::ReadError("the multiplier of row 1 is outside the range of a whole number");
+  });
 }
 
 std::optional<NewJSONReader::AdData> NewJSONReader::ParseAdData(const std::string& body, std::string* error) {
-  try {
-    Json doc = Json::parse(body);
-    if (!doc.is_object()) throw std::runtime_error("the document is not a JSON object");
-    AdData data;
-    if (const Json* rows = Field(doc, "AdConfigurations")) {
-      if (!rows->is_array()) throw std::runtime_error("\"AdConfigurations\" is not an array");
-      for (size_t i = 0; i < rows->size(); ++i) data.AdConfigurations.push_back(Row((*rows)[i], "row " + std::to_string(i)));
-    }
+  return Parse<AdData>(body, error, [](const AdData& d) {
     // Rows carry their meaning by position: 0 the frequency, 1 banners, 2 interstitials, 3 to 6
     // the rewarded units. Without all of them nothing is applied, so nothing is half set.
-    if (data.AdConfigurations.size() < 7)
-      throw std::runtime_error("it has " + std::to_string(data.AdConfigurations.size()) + " rows, not the 7 it needs");
+    if (d.AdConfigurations.size() < 7)
+      throw json::ReadError("it has " + std::to_string(d.AdConfigurations.size()) + " rows, not the 7 it needs");
     for (size_t i = 1; i <= 6; ++i)
-      if (data.AdConfigurations[i].Values.empty())
-        throw std::runtime_error("row " + std::to_string(i) + " has no ad unit in \"Values\"");
-    return data;
-  } catch (const std::exception& e) {
-    if (error) *error = e.what();
-    return std::nullopt;
-  }
+      if (d.AdConfigurations[i].Values.empty())
+        throw json::ReadError("row " + std::to_string(i) + " has no ad unit in \"Values\"");
+  });
 }
 
 void NewJSONReader::ApplyAdData(const AdData& data) {

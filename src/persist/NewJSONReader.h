@@ -9,10 +9,12 @@
 
 namespace bv {
 
-// Fetches the remote documents and applies them. The ads document (the interstitial frequency
-// and the ad units) goes into the ad components' class-level fields and then starts the
-// consent flow, which starts advertising. Each document has a parse step (body text to record;
-// a document that cannot be applied whole is refused there) and an apply step.
+// Fetches the remote documents and applies them. The main document (the attribution level
+// thresholds and the platforms added per level) goes into the save record. The ads document
+// (the interstitial frequency and the ad units) goes into the ad components' class-level fields
+// and then starts the consent flow, which starts advertising. Each document has a parse step
+// (body text to record; a document that cannot be applied whole is refused there) and an apply
+// step.
 class NewJSONReader : public Behaviour {
  public:
   // The records of the documents; JSON keys are the field names, matched exactly.
@@ -40,20 +42,26 @@ class NewJSONReader : public Behaviour {
   CEList myCEList;
   AdData adData;
 
-  // Starts the ads-document routine and returns at once.
+  // Start the main-document and the ads-document routines and return at once.
+  void WebGet();
   void ADSWebGet();
 
-  // The ads routine from its response on: logs, parses, applies. `succeeded` is whether the
-  // request completed without a connection or HTTP error.
+  // The routines from their response on: keep the body, log, parse, apply. `succeeded` is
+  // whether the request completed without a connection or HTTP error.
+  void MainResponseReceived(bool succeeded, const std::string& body, const std::string& errorText);
   void AdsResponseReceived(bool succeeded, const std::string& body, const std::string& errorText);
-  // Body text to record; nullopt with the reason when the body is not an ads document that can
-  // be applied whole (seven rows; units in rows 1 to 6).
+
+  // Applies myCEList to saveData and saves it: the thresholds only when the record has none yet
+  // (truncated toward zero, all flags false), the platform multiplier every time.
+  void ConvertJsonToSaveData();
+
+  // Body text to record; nullopt with the reason when the body is not a document that can be
+  // applied whole (main: two rows, numbers of row 0 and the first of row 1 within the range of a
+  // whole number; ads: seven rows, units in rows 1 to 6).
+  static std::optional<CEList> ParseCEList(const std::string& body, std::string* error);
   static std::optional<AdData> ParseAdData(const std::string& body, std::string* error);
   // Sets the interstitial frequency and the units, logs them, starts the consent flow.
   void ApplyAdData(const AdData& data);
-
-  // Where the shipped ads document lives (under share/brimvale/).
-  static constexpr const char* kShippedAdsDocument = "remote/Brimvale/BrimvaleADS.json";
 };
 
 }  // namespace bv

@@ -1,5 +1,6 @@
 #include "progress/PointSystem.h"
 
+#include "attribution/AttributionEventDetector.h"
 #include "game/GameManager.h"
 #include "persist/SaveSystem.h"
 #include "platform/engine/SceneObject.h"
@@ -7,6 +8,7 @@
 #include "platform/log/Log.h"
 #include "platform/math/IntMath.h"
 #include "platform/ui/TextLabel.h"
+#include "presentation/PreventScreenCapture.h"
 #include "presentation/SoundManager.h"
 #include "progress/TextManager.h"
 
@@ -65,9 +67,8 @@ void PointSystem::RefreshGameplayUI() {
   Show(gameDuringCheese, duringCheese);
   Show(gameDuringLevel, duringLevel);
   Show(gameDuringKeys, duringKeys);
-  // The screen-capture guard decides from this level whether capture is blocked; call
-  // PreventScreenCapture::Instance()->MenuDisplayChangedCheckHoaxedEvent(duringLevel) here once
-  // the guard exists.
+  // The screen-capture guard decides from the run's level whether capture is blocked.
+  if (PreventScreenCapture* guard = PreventScreenCapture::Instance()) guard->MenuDisplayChangedCheckHoaxedEvent(duringLevel);
 }
 
 void PointSystem::RefreshDistanceDisplay() { Show(gameDuringDistance, duringDistance); }
@@ -109,8 +110,7 @@ void PointSystem::LevelComplete() {
   Show(LevelCompleteLevelAmount, saveData.currentLevel);
   saveData.currentLevel = WrapToInt32(std::int64_t{saveData.currentLevel} + 1);
   SaveSystem::Save(saveData);
-  // The level-progress event detector on attributionEventSender sends the thresholds now reached;
-  // call its Check_If_User_Reached_Event() here, after the save, once the detector exists.
+  if (auto* events = ComponentOf<AttributionEventDetector>(attributionEventSender)) events->Check_If_User_Reached_Event();
   Invoke("UpdateLevelCompleteCurrentLevel", kLevelUpDelay);
 }
 

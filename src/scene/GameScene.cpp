@@ -5,6 +5,7 @@
 #include "ads/CMPManager.h"
 #include "ads/ConsentStatusText.h"
 #include "ads/Interstitial.h"
+#include "attribution/AttributionEventDetector.h"
 #include "ads/Rewarded.h"
 #include "game/GameManager.h"
 #include "game/GameOverTitle.h"
@@ -35,6 +36,7 @@
 #include "presentation/ComfortSettings.h"
 #include "presentation/DontDestroyOnLoadScript.h"
 #include "presentation/KeyOnscreenDisaplyScript.h"
+#include "presentation/PreventScreenCapture.h"
 #include "presentation/RGBTextEffect.h"
 #include "presentation/SmartUIAnimation.h"
 #include "presentation/SoundManager.h"
@@ -306,9 +308,14 @@ void BuildGameScene(World& w) {
   reader.AddComponent<NewJSONReader>();
 
   SceneObject& network = w.CreateObject("NetworkCheck");
-  NetworkCheck& check = network.AddComponent<NetworkCheck>(false);
+  NetworkCheck& check = network.AddComponent<NetworkCheck>();
   check.gameManager = gmObject;
   check.WebReader = reader;
+
+  w.CreateObject("PreventScreenCapture").AddComponent<PreventScreenCapture>();
+  SceneObject& attribution = w.CreateObject("AttributionEventDetector");
+  attribution.AddComponent<AttributionEventDetector>();
+  points.attributionEventSender = attribution;
 
   SkinManager& skins = w.CreateObject("SkinManager").AddComponent<SkinManager>();
   TextManager& texts = w.CreateObject("TextManager").AddComponent<TextManager>();

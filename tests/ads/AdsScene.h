@@ -5,6 +5,7 @@
 #include "platform/ads/SandboxAdNetwork.h"
 #include "platform/consent/SandboxCmp.h"
 #include "platform/log/TraceEvents.h"
+#include "platform/net/Reachability.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,7 +18,17 @@ namespace bv::testing {
 // once unless a test says otherwise. Records the SDKs' trace events and the error log lines.
 class AdsScene : public GameSceneFixture {
  protected:
+  // The start-up check fetches the ads document (the one shipped with the game) and starts the chain.
+  bool NetworkCheckOn() const override { return true; }
   void BeforeLoad() override {
+    net::SetReachableOverride(true);
+    // A later launch: the thresholds came at an earlier start, so the game is released at
+    // creation, as before any start-up check, and the first run's manual has been seen.
+    SaveData d = SaveSystem::Load();
+    d.eventData = std::vector<std::int32_t>{2, 5, 10};
+    d.isEventOnce = std::vector<bool>{false, false, false};
+    d.firstGameLaunch = false;
+    SaveSystem::Save(d);
     SandboxCmp::Shared().SetMode(consentMode);
     traceSink_ = trace::AddSink([this](const nlohmann::ordered_json& e) { events.push_back(e); });
     errorSink_ = log::AddSink([this](log::Level level, std::string_view text) {
@@ -28,6 +39,7 @@ class AdsScene : public GameSceneFixture {
     trace::RemoveSink(traceSink_);
     log::RemoveSink(errorSink_);
     GameSceneFixture::TearDown();
+    net::SetReachableOverride(std::nullopt);
   }
 
   SandboxAdNetwork& ads() { return SandboxAdNetwork::Shared(); }

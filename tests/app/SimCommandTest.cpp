@@ -109,7 +109,9 @@ TEST_F(SimCommandTest, ATraceThatCannotBeWrittenFailsTheRun) {
 }
 
 TEST_F(SimCommandTest, ACountdownShowsTheTimeScaleAndSounds) {
-  SimRun run = Sim("press startButton\nwait 2\npress gamePlaySettingsButton\npress exitGameButton\n");
+  // The first run of an installation opens with the game manual, which pauses the countdown.
+  SimRun run = Sim("wait 0.1\npress startButton\npress gameManualCloseButton\nwait 2\npress gamePlaySettingsButton\n"
+                   "press exitGameButton\n");
   ASSERT_EQ(run.status, 0) << run.err;
   long ready = Find(run, {{"active", "ready"}, {"value", true}});
   long go = Find(run, {{"active", "go"}, {"value", true}}, ready);
@@ -122,9 +124,73 @@ TEST_F(SimCommandTest, ACountdownShowsTheTimeScaleAndSounds) {
   EXPECT_GE(Find(run, {{"active", "gameOverScreen"}, {"value", true}}, gameOver), 0);
 }
 
+// A fresh install with the documents shipped with the game: the main document is fetched and
+// saved, the game released, consent answered, the ad SDK started, the banner shown; the first
+// level won sends the first threshold's event, recorded in the data directory.
+TEST_F(SimCommandTest, AFreshInstallStartsFromTheShippedDocumentsAndAWonLevelSendsItsEvent) {
+  SimRun run = Sim("wait 0.5\npress startButton\nautopilot on\nwait 70\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  long get = Find(run, {{"http", "GET"}});
+  ASSERT_GE(get, 0);
+  EXPECT_TRUE(run.trace[get]["url"].get<std::string>().ends_with("/share/brimvale/remote/Brimvale/Brimvale.json"));
+  long saved = Find(run, {{"log", "info"}, {"text", "NetworkCheck : JSON DATA IS SUCCEFULLY IN OUR SAVE DATA"}}, get);
+  long released = Find(run, {{"active", "GameManager"}, {"value", true}}, saved);
+  long consent = Find(run, {{"consent", "acceptAll"}}, get);
+  long sdk = Find(run, {{"ad", "initialized"}}, consent);
+  long banner = Find(run, {{"ad", "show"}, {"kind", "banner"}}, sdk);
+  long won = Find(run, {{"log", "info"}, {"text", "AttributionEventDetector : Sent event 2"}}, released);
+  long sent = Find(run, {{"attribution", "send"}, {"name", "KQ_Player_Reached_2_Level"}, {"value", "0"}}, released);
+  for (long i : {saved, released, consent, sdk, banner, won, sent}) EXPECT_GE(i, 0);
+  EXPECT_EQ(run.trace.back()["save"]["isEventOnce"], (nlohmann::json{true, false, false, false, false, false}));
+
+  std::ifstream events(dir / "data" / "attribution-events.jsonl");
+  std::vector<nlohmann::json> lines;
+  for (std::string line; std::getline(events, line);) lines.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["name"], "KQ_Player_Reached_2_Level");
+  EXPECT_EQ(lines[0]["value"], "0");
+}
+
+// Offline the game stays held and fetches nothing of the remote data; `network off` after the
+// start sends it back to the start.
+TEST_F(SimCommandTest, OfflineTheGameIsHeldAndLosingTheNetworkReloadsTheScene) {
+  SimRun offline = Sim("wait 2\n", "", "--offline");
+  ASSERT_EQ(offline.status, 0) << offline.err;
+  EXPECT_LT(Find(offline, {{"active", "GameManager"}, {"value", true}}), 0);
+  for (const auto& line : offline.trace) {
+    if (line.contains("http")) {
+      EXPECT_FALSE(line["url"].get<std::string>().ends_with("Brimvale.json")) << line;
+    }
+  }
+
+  fs::remove_all(dir / "data");
+  SimRun lost = Sim("wait 0.5\nnetwork off\nwait 1.5\n");
+  ASSERT_EQ(lost.status, 0) << lost.err;
+  long released = Find(lost, {{"active", "GameManager"}, {"value", true}});
+  long reload = Find(lost, {{"scene", "loaded"}}, released);
+  EXPECT_GE(released, 0);
+  EXPECT_GE(reload, 0);
+  EXPECT_LT(Find(lost, {{"active", "GameManager"}, {"value", true}}, reload), 0) << "held again after the reload";
+}
+
+TEST_F(SimCommandTest, ARemoteHostThatIsNotAUrlOfOursIsRefusedBeforeAnythingRuns) {
+  for (const char* host : {"ftp://example.org", "example.org", "http://"}) {
+    SimRun run = Sim("wait 1\n", "", std::string("--remote-host ") + host);
+    EXPECT_EQ(run.status, 2) << host;
+    EXPECT_NE(run.err.find("--remote-host"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.trace.empty()) << host;
+  }
+}
+
 // A first start: consent is asked, its answer starts the ad SDK and the banner; the third game
 // over shows an interstitial, which the player closes, and the game goes on to a new run.
 TEST_F(SimCommandTest, ConsentStartsAdsAndTheThirdGameOverShowsAnInterstitialThatClosesBackToTheGame) {
+  const std::string firstRun =  // a first run opens with the game manual
+      "press startButton\n"
+      "press gameManualCloseButton\n"
+      "wait 2.2\n"
+      "press gamePlaySettingsButton\n"
+      "press exitGameButton\n";
   std::string runOnce =
       "press startButton\n"
       "wait 2.2\n"
@@ -133,7 +199,7 @@ TEST_F(SimCommandTest, ConsentStartsAdsAndTheThirdGameOverShowsAnInterstitialTha
   SimRun run = Sim("wait 0.5\n"
                    "consent accept\n"
                    "wait 1.5\n" +
-                       runOnce + "wait 2.6\npress backToMainMenuButton\nwait 1\n" + runOnce +
+                       firstRun + "wait 2.6\npress backToMainMenuButton\nwait 1\n" + runOnce +
                        "wait 2.6\npress backToMainMenuButton\nwait 1\n" + runOnce +
                        "wait 5\n"
                        "ads close\n"
@@ -167,7 +233,8 @@ TEST_F(SimCommandTest, ConsentStartsAdsAndTheThirdGameOverShowsAnInterstitialTha
 // The chef is steered off the course; the revive offer's ad is watched to its end and the run
 // goes on, with the granted reward counted in the save record.
 TEST_F(SimCommandTest, AWatchedAdRevivesTheChef) {
-  std::string script = "wait 1.5\npress startButton\nwait 2.2\ntouch down 540 1500\n";
+  // A first run opens with the game manual; closing it takes the two frames the wait gives back.
+  std::string script = "wait 1.5\npress startButton\npress gameManualCloseButton\nwait 2.1667\ntouch down 540 1500\n";
   for (int i = 1; i <= 40; ++i) script += "frames 3\ntouch move " + std::to_string(540 + (i % 2) * 400) + " 1500\n";
   script += "touch up\nwait 8\npress fallingReviveButton\nwait 1\nads watch\nwait 1\n";
   SimRun run = Sim(script);

@@ -152,7 +152,8 @@ TEST_F(DesktopPlay, AScriptedRunFromTheMenuToGameOverDrawsEveryScreen) {
   EXPECT_LT(bottom - top, 180);
   EXPECT_GT(top, play.h / 5);
   EXPECT_LT(bottom, play.h * 19 / 20);
-  EXPECT_EQ(std::count_if(menu.px.begin(), menu.px.end(), ChefPink), 0);
+  // (The title above a third of the height cycles through every hue, pink included.)
+  EXPECT_EQ(std::count_if(menu.px.begin() + static_cast<long>(menu.px.size() / 3), menu.px.end(), ChefPink), 0);
 
   // The game-over screen is its own picture, not the menu again.
   int differing = 0;

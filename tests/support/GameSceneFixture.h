@@ -2,6 +2,7 @@
 
 #include "HeadlessPress.h"
 #include "support/IsolatedTest.h"
+#include "persist/NetworkCheck.h"
 #include "persist/SaveSystem.h"
 #include "platform/engine/HeadlessDriver.h"
 #include "platform/engine/SceneObject.h"
@@ -32,7 +33,14 @@ class GameSceneFixture : public IsolatedTest, public WorldObserver {
     // The driver seeds the shared generator before the scene is built: the course is drawn in
     // creation steps, so a test that fails fails the same way when run again.
     driver = std::make_unique<HeadlessDriver>(*world, HeadlessDriver::Options{.frameSeconds = 1.f / 60.f, .seed = 5});
-    world->SetSceneRecipe(BuildGameScene);
+    world->SetSceneRecipe([this](World& w) {
+      BuildGameScene(w);
+      // Creation waits for the recipe to end, so the switch is in place before the check starts.
+      if (auto* check = w.FindComponent<NetworkCheck>(true)) {
+        check->SetActivateNetworkChecker(NetworkCheckOn());
+        TuneNetworkCheck(*check);
+      }
+    });
     world->LoadSceneNow();
     driver->Advance(1);
   }
@@ -44,6 +52,11 @@ class GameSceneFixture : public IsolatedTest, public WorldObserver {
   }
   // Lets a test prepare the save file before the scene is built.
   virtual void BeforeLoad() {}
+  // The start-up network check holds the game until the remote data is in; most scene tests
+  // start from a released game and switch it off.
+  virtual bool NetworkCheckOn() const { return false; }
+  // Lets a test set the check's scene values before it is created (each scene load).
+  virtual void TuneNetworkCheck(NetworkCheck&) {}
 
   void OnSoundPlayed(const SceneObject& object, bool muted) override {
     sounds.push_back(object.name());

@@ -35,6 +35,13 @@ bool IsAdSdkKey(const std::string& v) {
   return true;
 }
 
+bool IsAttributionKey(const std::string& v) {
+  if (v.size() != 32) return false;
+  for (char c : v)
+    if (!std::isdigit(static_cast<unsigned char>(c)) && !(c >= 'A' && c <= 'Z')) return false;
+  return true;
+}
+
 bool IsPublisherCode(const std::string& v) {
   if (v.size() != 15 || v.rfind("p-", 0) != 0) return false;
   for (size_t i = 2; i < v.size(); ++i)
@@ -52,6 +59,7 @@ Settings Settings::Defaults() {
   s.consentPublisherCode = "p-sandbox000000";
   s.cmpId = 300;
   s.cmpVersion = 1;
+  s.attributionApiKey = "SANDBOXATTRIBUTIONKEY00000000000";
   return s;
 }
 
@@ -68,6 +76,7 @@ Settings Settings::Load(const std::string& path) {
   nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     problem(path + " is not a JSON object");
+    s.attributionAllowed = false;  // the key in it cannot be known either
     return s;
   }
   auto text_ = [&](const char* key, std::string& field, bool (*valid)(const std::string&), const char* form) {
@@ -87,6 +96,16 @@ Settings Settings::Load(const std::string& path) {
   text_("consentPublisherCode", s.consentPublisherCode, IsPublisherCode, "\"p-\" followed by 13 letters or digits");
   number("cmpId", s.cmpId, 2, 4095);
   number("cmpVersion", s.cmpVersion, 1, 4095);
+  if (doc.contains("attributionApiKey")) {
+    const auto& v = doc["attributionApiKey"];
+    if (v.is_string() && IsAttributionKey(v.get_ref<const std::string&>())) {
+      s.attributionApiKey = v.get<std::string>();
+    } else {
+      s.errors.push_back("settings: \"attributionApiKey\" in " + path +
+                         " must be 32 upper-case letters or digits; level-progress events stay off");
+      s.attributionAllowed = false;
+    }
+  }
   return s;
 }
 

@@ -8,14 +8,17 @@ namespace bv {
 // The game's configuration that is not scene content, from settings.json in the persistent data
 // directory (see README.md). Every setting has a built-in default; the file overrides some.
 // A value out of form is reported once as a one-line error naming the setting (never its value),
-// and advertising stays off for the process; the game goes on. The ad SDK key and the consent
-// publisher code are secrets of the publisher: they are never logged, traced or drawn.
+// and what it serves (advertising, or attribution for the attribution key) stays off for the
+// process; the game goes on. The keys and the consent publisher code are secrets of the
+// publisher: they are never logged, traced or drawn.
 struct Settings {
   std::string adSdkKey;              // 86 of letters, digits, '-' and '_'
   std::string consentPublisherCode;  // "p-" and 13 letters or digits
   int cmpId = 0;                     // the consent SDK's registered id, 2 to 4095
   int cmpVersion = 0;                // 1 to 4095
-  bool advertisingAllowed = true;    // false when a setting was out of form
+  std::string attributionApiKey;     // 32 of A-Z and 0-9
+  bool advertisingAllowed = true;    // false when an advertising setting was out of form
+  bool attributionAllowed = true;    // false when the attribution key was out of form
   std::vector<std::string> errors;   // one line per problem found
 
   // The built-in defaults (the sandbox's values).

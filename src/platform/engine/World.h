@@ -37,7 +37,8 @@ class FrameDrawer {
 //  1. pending first-frame steps (ascending execution order; repeated for objects they place);
 //  2. as many fixed physics steps as scaled time allows, each: physics-step calls, the physics
 //     step, trigger-entered calls;
-//  3. outside work: the platform services' pumps (FramePump: SDK notifications are delivered here);
+//  3. outside work: the platform services' pumps (FramePump: HTTP transfers are polled and SDK
+//     notifications delivered here);
 //  4. per-frame calls;
 //  5. due delayed calls;
 //  6. timed routines;

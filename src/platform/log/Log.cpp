@@ -4,6 +4,8 @@
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -18,6 +20,9 @@ struct State {
   bool stderrEnabled = true;
   std::shared_ptr<spdlog::logger> stderrLogger;
   std::shared_ptr<spdlog::logger> fileLogger;
+  std::string filePath;
+  std::size_t fileBytes = 0;  // what the file holds, as far as we wrote it
+  std::size_t fileMaxBytes = 0;
 };
 
 State& state() {
@@ -33,6 +38,26 @@ std::shared_ptr<spdlog::logger> MakeStderrLogger() {
   return logger;
 }
 
+std::shared_ptr<spdlog::logger> OpenFileLogger(const std::string& path, bool truncate) {
+  auto sink = std::make_shared<spdlog::sinks::basic_file_sink_st>(path, truncate);
+  auto logger = std::make_shared<spdlog::logger>("brimvale-file", sink);
+  logger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+  return logger;
+}
+
+// Moves the full file to its one older copy and starts an empty one. Called under the lock.
+void RotateLogFile(State& s) {
+  s.fileLogger.reset();
+  std::error_code ec;
+  std::filesystem::rename(s.filePath, s.filePath + ".1", ec);
+  s.fileBytes = 0;
+  try {
+    s.fileLogger = OpenFileLogger(s.filePath, true);
+  } catch (const spdlog::spdlog_ex&) {
+    // The disk refused a new file: the log goes on without one rather than grow the old one.
+  }
+}
+
 void Write(Level level, std::string_view text) {
   State& s = state();
   std::lock_guard lock(s.mutex);
@@ -42,8 +67,14 @@ void Write(Level level, std::string_view text) {
     s.stderrLogger->log(spdLevel, "{}", text);
   }
   if (s.fileLogger) {
-    s.fileLogger->log(spdLevel, "{}", text);
-    s.fileLogger->flush();
+    // The file's line: the time stamp, the level and the text, and the newline.
+    const std::size_t lineBytes = 23 + 4 + std::strlen(LevelName(level)) + text.size() + 1;
+    if (s.fileBytes > 0 && s.fileBytes + lineBytes > s.fileMaxBytes) RotateLogFile(s);
+    if (s.fileLogger) {
+      s.fileLogger->log(spdLevel, "{}", text);
+      s.fileLogger->flush();
+      s.fileBytes += lineBytes;
+    }
   }
   for (auto& [id, sink] : s.sinks) sink(level, text);
 }
@@ -73,15 +104,18 @@ void SetStderrEnabled(bool enabled) {
   s.stderrEnabled = enabled;
 }
 
-bool SetLogFile(const std::string& path, std::string* error) {
+bool SetLogFile(const std::string& path, std::string* error, std::size_t maxBytes) {
   State& s = state();
   std::lock_guard lock(s.mutex);
   s.fileLogger.reset();
   if (path.empty()) return true;
   try {
-    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_st>(path);
-    s.fileLogger = std::make_shared<spdlog::logger>("brimvale-file", sink);
-    s.fileLogger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+    s.fileLogger = OpenFileLogger(path, false);
+    s.filePath = path;
+    s.fileMaxBytes = maxBytes;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    s.fileBytes = ec ? 0 : static_cast<std::size_t>(size);
     return true;
   } catch (const spdlog::spdlog_ex& e) {
     if (error) *error = e.what();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,8 +23,11 @@ void RemoveSink(int id);
 // (for example when standard error carries a trace).
 void SetStderrEnabled(bool enabled);
 // Appends every line to a file (e.g. brimvale.log in the data directory). An empty path closes it.
-// Returns false, with the reason in `error`, when the file cannot be opened.
-bool SetLogFile(const std::string& path, std::string* error = nullptr);
+// Returns false, with the reason in `error`, when the file cannot be opened. A line that would
+// take the file past `maxBytes` first moves it to `path`.1 (replacing the older copy), so the log
+// never takes more than twice that on disk, however long the game runs.
+constexpr std::size_t kLogFileMaxBytes = 4 * 1024 * 1024;
+bool SetLogFile(const std::string& path, std::string* error = nullptr, std::size_t maxBytes = kLogFileMaxBytes);
 
 const char* LevelName(Level level);
 

@@ -62,6 +62,27 @@ TEST(Settings, WithoutAFileTheBuiltInDefaultsAreInForm) {
   EXPECT_EQ(s.adSdkKey.size(), 86u);
   EXPECT_EQ(s.consentPublisherCode.size(), 15u);
   EXPECT_GE(s.cmpId, 2);
+  EXPECT_TRUE(s.attributionAllowed);
+  EXPECT_EQ(s.attributionApiKey.size(), 32u);
+}
+
+// The attribution key out of form turns only the level-progress events off, named and unshown.
+TEST(Settings, AnAttributionKeyOutOfFormTurnsAttributionOffAndNothingElse) {
+  const auto path = std::filesystem::temp_directory_path() / "brimvale-settings-attribution-test.json";
+  for (const char* key : {"\"abcdefghijklmnopqrstuvwxyz012345\"", "\"ABC\"", "\"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234!\"", "42"}) {
+    std::ofstream(path) << "{\"attributionApiKey\": " << key << "}";
+    Settings s = Settings::Load(path.string());
+    EXPECT_FALSE(s.attributionAllowed) << key;
+    EXPECT_TRUE(s.advertisingAllowed) << key;
+    ASSERT_EQ(s.errors.size(), 1u) << key;
+    EXPECT_NE(s.errors[0].find("attributionApiKey"), std::string::npos);
+    EXPECT_EQ(s.errors[0].find("abcdefghijklmnop"), std::string::npos) << "the key is never shown";
+  }
+  std::ofstream(path) << R"({"attributionApiKey": "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345"})";
+  Settings s = Settings::Load(path.string());
+  EXPECT_TRUE(s.attributionAllowed);
+  EXPECT_EQ(s.attributionApiKey, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
+  std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -48,6 +49,27 @@ TEST(Log, AFileSinkKeepsEveryLine) {
   // A directory cannot be opened as the log file.
   EXPECT_FALSE(log::SetLogFile(::testing::TempDir(), &error));
   EXPECT_FALSE(error.empty());
+}
+
+TEST(Log, AFullLogFileMovesToItsOneOlderCopySoTheDiskUseStaysBounded) {
+  namespace fs = std::filesystem;
+  const std::string path = ::testing::TempDir() + "brimvale-log-cap-test.log";
+  fs::remove(path);
+  fs::remove(path + ".1");
+  ASSERT_TRUE(log::SetLogFile(path, nullptr, 4096));
+  log::SetStderrEnabled(false);
+  for (int i = 0; i < 1000; ++i) log::Info("NetworkCheck : eventData = null " + std::to_string(i));
+  log::SetLogFile("");
+  log::SetStderrEnabled(true);
+  EXPECT_LE(fs::file_size(path), 4096u);
+  EXPECT_LE(fs::file_size(path + ".1"), 4096u);
+  EXPECT_GT(fs::file_size(path + ".1"), 3500u);
+  std::ifstream in(path);
+  std::string last, line;
+  while (std::getline(in, line)) last = line;
+  EXPECT_NE(last.find("eventData = null 999"), std::string::npos) << "the newest lines are in the current file";
+  fs::remove(path);
+  fs::remove(path + ".1");
 }
 
 }  // namespace

@@ -1,0 +1,131 @@
+#include "platform/net/HttpClient.h"
+
+#include "platform/engine/FramePump.h"
+#include "platform/log/TraceEvents.h"
+
+#include <curl/curl.h>
+
+#include <unordered_map>
+
+namespace bv::net {
+
+// The process's one multi handle and the requests in flight on it.
+struct Client {
+  Client() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi = curl_multi_init();
+    FramePump::Add([](double) { net::Poll(); });
+  }
+  ~Client() {
+    curl_multi_cleanup(multi);
+    curl_global_cleanup();
+  }
+
+  static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* r = static_cast<HttpRequest*>(user);
+    const std::size_t n = size * count;
+    if (r->body_.size() + n > r->maxBody_) {
+      r->tooLarge_ = true;
+      return 0;  // aborts the transfer
+    }
+    r->body_.append(data, n);
+    return n;
+  }
+
+  std::unique_ptr<HttpRequest> Get(const HttpRequestDef& def) {
+    std::unique_ptr<HttpRequest> r(new HttpRequest());
+    r->url_ = def.url;
+    r->maxBody_ = def.maxBodyBytes;
+    trace::Emit({{"http", "GET"}, {"url", r->url_}});
+    Start(*r, def);
+    return r;
+  }
+
+  void Start(HttpRequest& r, const HttpRequestDef& def) {
+    CURL* easy = curl_easy_init();
+    r.easy_ = easy;
+    curl_slist* headers = nullptr;
+    for (const std::string& h : def.headers) headers = curl_slist_append(headers, h.c_str());
+    r.headers_ = headers;
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &r);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, r.errorBuffer_);
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Client::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, def.connectTimeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, def.lowSpeedBytesPerSecond);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, def.lowSpeedSeconds);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    // A server may send us to another server, never into the local disk.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    const CURLcode set = curl_easy_setopt(easy, CURLOPT_URL, def.url.c_str());
+    if (set != CURLE_OK) return Finish(r, set);
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK) return Finish(r, CURLE_FAILED_INIT);
+    inFlight.emplace(easy, &r);
+  }
+
+  void Finish(HttpRequest& r, CURLcode code) {
+    curl_easy_getinfo(static_cast<CURL*>(r.easy_), CURLINFO_RESPONSE_CODE, &r.status_);
+    if (r.tooLarge_) {
+      r.error_ = "the response is longer than " + std::to_string(r.maxBody_) + " bytes";
+    } else if (code != CURLE_OK) {
+      r.error_ = r.errorBuffer_[0] ? r.errorBuffer_ : curl_easy_strerror(code);
+    } else if (r.status_ >= 400) {
+      r.error_ = "HTTP " + std::to_string(r.status_);
+    }
+    r.succeeded_ = r.error_.empty();
+    r.done_ = true;
+    trace::Emit({{"http", "done"}, {"url", r.url_}, {"ok", r.succeeded_}, {"status", r.status_}});
+  }
+
+  void Poll() {
+    if (inFlight.empty()) return;
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      auto it = inFlight.find(msg->easy_handle);
+      if (it == inFlight.end()) continue;
+      HttpRequest& r = *it->second;
+      const CURLcode code = msg->data.result;
+      curl_multi_remove_handle(multi, msg->easy_handle);  // invalidates msg
+      inFlight.erase(it);
+      Finish(r, code);
+    }
+  }
+
+  void Cancel(HttpRequest& r) {
+    if (inFlight.erase(r.easy_) > 0) curl_multi_remove_handle(multi, static_cast<CURL*>(r.easy_));
+  }
+
+  CURLM* multi = nullptr;
+  std::unordered_map<void*, HttpRequest*> inFlight;
+};
+
+namespace {
+Client& client() {
+  static Client c;
+  return c;
+}
+}  // namespace
+
+HttpRequest::~HttpRequest() {
+  client().Cancel(*this);
+  curl_easy_cleanup(static_cast<CURL*>(easy_));
+  curl_slist_free_all(static_cast<curl_slist*>(headers_));
+}
+
+std::unique_ptr<HttpRequest> Get(HttpRequestDef def) { return client().Get(def); }
+
+void Poll() { client().Poll(); }
+
+int InFlight() { return static_cast<int>(client().inFlight.size()); }
+
+}  // namespace bv::net
