@@ -89,7 +89,7 @@ int RunSim(const SimOptions& sim, bool dataDirGiven) {
       if (autopilotOn) autopilot.BeforeFrame();
     };
     status = RunScript(driver, *commands, hooks);
-    trace.FlushWindowChanges();  // the window's last flag change comes before the save line
+    trace.FlushOffThreadEvents();  // the window's last flag change comes before the save line
     trace.Write({{"save", SaveDataToJson(SaveSystem::Load())}});
   }
   log::SetStderrEnabled(true);

@@ -21,7 +21,10 @@ double Round(double v) { return std::round(v * 1e4) / 1e4; }
 TraceWriter::TraceWriter(World& world, std::ostream& out) : world_(world), out_(out) {
   world_.AddObserver(this);
   logSink_ = log::AddSink([this](log::Level level, std::string_view text) {
-    Write({{"log", log::LevelName(level)}, {"text", std::string(text)}});
+    nlohmann::ordered_json event{{"log", log::LevelName(level)}, {"text", std::string(text)}};
+    if (std::this_thread::get_id() == mainThread_) return Write(std::move(event));
+    std::lock_guard lock(mutex_);
+    offThread_.push_back(std::move(event));
   });
   eventSink_ = trace::AddSink([this](const nlohmann::ordered_json& event) { Write(event); });
   // The window's flag changes on its UI thread; the change is kept and written at the next frame's
@@ -30,23 +33,26 @@ TraceWriter::TraceWriter(World& world, std::ostream& out) : world_(world), out_(
     std::lock_guard lock(mutex_);
     secureChanges_.push_back(secure);
   });
-  pump_ = FramePump::Add([this](double) { FlushWindowChanges(); });
+  pump_ = FramePump::Add([this](double) { FlushOffThreadEvents(); });
 }
 
-void TraceWriter::FlushWindowChanges() {
+void TraceWriter::FlushOffThreadEvents() {
   Activity::Current().WaitForUiThread();
   std::vector<bool> changes;
+  std::vector<nlohmann::ordered_json> lines;
   {
     std::lock_guard lock(mutex_);
     changes.swap(secureChanges_);
+    lines.swap(offThread_);
   }
   for (bool secure : changes) Write({{"secure", secure}});
+  for (auto& line : lines) Write(std::move(line));
 }
 
 TraceWriter::~TraceWriter() {
   // Window changes still queued on the UI thread belong to this trace.
   FramePump::Remove(pump_);
-  FlushWindowChanges();
+  FlushOffThreadEvents();
   Window::SetSecureListener({});
   trace::RemoveSink(eventSink_);
   log::RemoveSink(logSink_);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <mutex>
+#include <thread>
 #include <vector>
 #include <ostream>
 
@@ -18,16 +19,18 @@ namespace bv::app {
 // start): log lines, sounds, active-flag changes, time-scale changes, label texts, placed copies
 // and scene loads; the platform services' events (HTTP requests, ad, consent and attribution SDK
 // calls and notifications, preference writes); and changes of the window's secure flag. Log lines
-// and the secure flag come from other threads; writing is serialised.
+// and the secure flag may come from other threads: those are kept and written on the main thread
+// at the next frame's pump step, which alone reads the world's clock.
 class TraceWriter : public WorldObserver {
  public:
   TraceWriter(World& world, std::ostream& out);
   ~TraceWriter() override;
 
   void Write(nlohmann::ordered_json event);
-  // Waits for the window's UI thread and writes the secure-flag changes it has made since the
-  // last call (each frame's pump step, and before a run's last line).
-  void FlushWindowChanges();
+  // Waits for the window's UI thread and writes the secure-flag changes it has made, and the log
+  // lines other threads wrote, since the last call (each frame's pump step, and before a run's
+  // last line).
+  void FlushOffThreadEvents();
 
   void OnActiveChanged(const SceneObject& object, bool active) override;
   void OnTimeScaleChanged(float scale) override;
@@ -43,7 +46,9 @@ class TraceWriter : public WorldObserver {
   int logSink_;
   int eventSink_;
   int pump_;
-  std::vector<bool> secureChanges_;  // under mutex_
+  std::thread::id mainThread_ = std::this_thread::get_id();
+  std::vector<bool> secureChanges_;                  // under mutex_
+  std::vector<nlohmann::ordered_json> offThread_;  // log lines of other threads, under mutex_
 };
 
 }  // namespace bv::app

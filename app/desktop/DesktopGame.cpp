@@ -329,7 +329,7 @@ int RunDesktopGame(const PlayOptions& options) {
       shots.SetCaptureAllowed([] { return !Activity::Current().GetWindow().secure(); });
       EventPump events(*window, world, shots, drawer);
       status = commands ? PlayScript(world, events, shots, *commands, options) : PlayByHand(world, events, *window);
-      if (trace) trace->FlushWindowChanges();  // the window's last flag change comes before the save line
+      if (trace) trace->FlushOffThreadEvents();  // the window's last flag change comes before the save line
       if (trace) trace->Write({{"save", SaveDataToJson(SaveSystem::Load())}});
       world.SetDrawer(nullptr);
     }  // the world's sounds are forgotten while the mixer is still there

@@ -109,7 +109,7 @@ void NetworkCheck::AttributionConnect() {
   const std::optional<std::string> key = AttributionEventDetector::ApiKey();
   if (!key) return;  // the setting is out of form: attribution stays off, as reported at load
   sdk::AttributionSdk& attribution = sdk::AttributionSdk::GetInstance(*key);
-  attribution.SetAppStoreType(sdk::AttributionSdk::StoreType::GooglePlay);
+  attribution.SetAppStoreType(sdk::AttributionSdk::StoreType::AndroidStore);
   attribution.SubscribeToAdRevenue();
   attribution.Connect();
 }

@@ -98,7 +98,7 @@ TEST_F(NetworkCheckTest, AFirstLaunchSavesTheMainDocumentAndIsReleasedOnTheNextF
   EXPECT_EQ(Requests("BrimvaleADS.json"), 1);
   EXPECT_TRUE(Get<NewJSONReader>("NewJSONReader").isJsonConnected);
   EXPECT_EQ(sdk::AttributionSdk::GetInstance(Settings::Current().attributionApiKey).storeType(),
-            sdk::AttributionSdk::StoreType::GooglePlay);
+            sdk::AttributionSdk::StoreType::AndroidStore);
   EXPECT_GE(sdk::AppServices::checksStarted(), 1);
 }
 

@@ -12,7 +12,7 @@ namespace bv::sdk {
 // the trace gets {"attribution":"send","name":...,"value":...}. The key is never recorded.
 class AttributionSdk {
  public:
-  enum class StoreType { Unknown, GooglePlay };
+  enum class StoreType { Unknown, AndroidStore };
 
   static AttributionSdk& GetInstance(const std::string& apiKey);
 
