@@ -34,9 +34,14 @@ std::string CheckDataDir(const std::string& text) {
 
 }  // namespace
 
-void AddCommonOptions(CLI::App& app, CommonOptions& options) {
-  app.add_option("--data-dir", options.dataDir, "Directory that holds the save file")
+void AddDataDirOption(CLI::App& app, CommonOptions& options) {
+  app.add_option("--data-dir", options.dataDir,
+                 "Directory that holds the save file (else $BRIMVALE_DATA_DIR, else $XDG_DATA_HOME/brimvale)")
       ->check(CLI::Validator(CheckDataDir, "DIR"));
+}
+
+void AddCommonOptions(CLI::App& app, CommonOptions& options) {
+  AddDataDirOption(app, options);
   app.add_option("--seed", options.seed, "Seed the shared random generator so a run repeats exactly")
       ->check(CLI::Validator(CheckSeed, "UINT64"));
 }

@@ -45,6 +45,8 @@ void AddPlayCommand(CLI::App& app, CommonOptions& options, Action& action);
 
 // Adds --data-dir and --seed, which refuse an empty folder and a seed outside 0 to 2^64 - 1.
 void AddCommonOptions(CLI::App& app, CommonOptions& options);
+// --data-dir alone, for subcommands that take no seed (the save inspector and writer).
+void AddDataDirOption(CLI::App& app, CommonOptions& options);
 
 // Applies --data-dir, --seed and the service options to the platform. Call at the start of
 // every action.

@@ -110,6 +110,7 @@ void AddSaveCommands(CLI::App& app, CommonOptions& options, Action& action) {
 
   CLI::App* dump = save->add_subcommand("dump", "Print the save record as JSON (the 13 fields; null arrays as null)");
   dump->fallthrough();
+  AddDataDirOption(*dump, options);
   dump->callback([&options, &action] {
     action = [&options] {
       ApplyCommonOptions(options);
@@ -119,6 +120,7 @@ void AddSaveCommands(CLI::App& app, CommonOptions& options, Action& action) {
 
   CLI::App* write = save->add_subcommand("write", "Read a save record as a JSON object on standard input and save it");
   write->fallthrough();
+  AddDataDirOption(*write, options);
   write->callback([&options, &action] {
     action = [&options] {
       ApplyCommonOptions(options);

@@ -209,5 +209,18 @@ TEST_F(SaveCommandsTest, DumpThenWriteGivesTheSameFile) {
   }
 }
 
+// Each save subcommand's help names the option that picks its folder, and the option works after
+// the subcommand as well as before it.
+TEST_F(SaveCommandsTest, EverySaveSubcommandTakesAndListsTheDataDirectory) {
+  for (const char* sub : {"dump", "write"}) {
+    Outcome help = RunWith(std::string("save ") + sub + " --help", "");
+    EXPECT_EQ(help.status, 0) << sub;
+    EXPECT_NE(help.out.find("--data-dir"), std::string::npos) << sub;
+    EXPECT_NE(help.out.find("BRIMVALE_DATA_DIR"), std::string::npos) << sub;
+  }
+  EXPECT_EQ(RunWith("save write --data-dir '" + dir_ + "'", kEventsJson).status, 0);
+  EXPECT_EQ(ReadBytes(SavePath()), VectorFile("events-record.svd"));
+}
+
 }  // namespace
 }  // namespace bv
