@@ -216,26 +216,27 @@ void PaintPanel(Canvas& c, const ArtLook&) {
       c.Fill(Canvas::Circle(x, y, step * 0.16f), Rgba::Hex(0xFFFFFF, 0.55f), x - step, y - step, x + step, y + step);
 }
 
+// A rounded button body: a dark edge, a rim, a lit face and a shine along its top.
+struct ButtonColours {
+  Rgba edge, rim, faceTop, faceBottom;
+  float shine;
+};
+void PaintButtonBody(Canvas& c, const ButtonColours& k) {
+  const float w = Box::Whole(c).w, r = 0.42f;
+  c.Fill(Canvas::RoundRect(0, 0, w, 1, r + 0.03f), k.edge, 0, 0, w, 1);
+  c.Fill(Canvas::RoundRect(0.04f, 0.10f, w - 0.04f, 0.96f, r), k.rim, 0, 0, w, 1);
+  c.Fill(Canvas::RoundRect(0.04f, 0.04f, w - 0.04f, 0.86f, r),
+         Canvas::VerticalGradient(0.04f, k.faceTop, 0.86f, k.faceBottom), 0, 0, w, 1);
+  if (k.shine > 0) c.Fill(Canvas::RoundRect(0.12f, 0.10f, w - 0.12f, 0.36f, r * 0.6f), Rgba::Hex(0xFFFFFF, k.shine), 0, 0, w, 1);
+}
+
 void PaintButton(Canvas& c, const ArtLook&) {
-  Box b = Box::Whole(c);
-  const float w = b.w, r = 0.42f;
-  auto rr = [&](float x0, float y0, float x1, float y1, float rad) { return Canvas::RoundRect(x0, y0, x1, y1, rad); };
-  c.Fill(rr(0.0f, 0.0f, w, 1.0f, r + 0.03f), Rgba::Hex(0x6B2E0C), 0, 0, w, 1);
-  c.Fill(rr(0.04f, 0.10f, w - 0.04f, 0.96f, r), Rgba::Hex(0xB4531A), 0, 0, w, 1);
-  c.Fill(rr(0.04f, 0.04f, w - 0.04f, 0.86f, r),
-         Canvas::VerticalGradient(0.04f, Rgba::Hex(0xFFC764), 0.86f, Rgba::Hex(0xF27A1E)), 0, 0, w, 1);
-  c.Fill(rr(0.12f, 0.10f, w - 0.12f, 0.36f, r * 0.6f), Rgba::Hex(0xFFFFFF, 0.32f), 0, 0, w, 1);
+  PaintButtonBody(c, {Rgba::Hex(0x6B2E0C), Rgba::Hex(0xB4531A), Rgba::Hex(0xFFC764), Rgba::Hex(0xF27A1E), 0.32f});
 }
 
 // The worn skin's button: the button's shape in green, so it never reads as another EQUIP.
 void PaintButtonEquipped(Canvas& c, const ArtLook&) {
-  Box b = Box::Whole(c);
-  const float w = b.w, r = 0.42f;
-  c.Fill(Canvas::RoundRect(0, 0, w, 1, r + 0.03f), Rgba::Hex(0x1E4A1A), 0, 0, w, 1);
-  c.Fill(Canvas::RoundRect(0.04f, 0.10f, w - 0.04f, 0.96f, r), Rgba::Hex(0x2F7A28), 0, 0, w, 1);
-  c.Fill(Canvas::RoundRect(0.04f, 0.04f, w - 0.04f, 0.86f, r),
-         Canvas::VerticalGradient(0.04f, Rgba::Hex(0x9BE07A), 0.86f, Rgba::Hex(0x3FA336)), 0, 0, w, 1);
-  c.Fill(Canvas::RoundRect(0.12f, 0.10f, w - 0.12f, 0.36f, r * 0.6f), Rgba::Hex(0xFFFFFF, 0.3f), 0, 0, w, 1);
+  PaintButtonBody(c, {Rgba::Hex(0x1E4A1A), Rgba::Hex(0x2F7A28), Rgba::Hex(0x9BE07A), Rgba::Hex(0x3FA336), 0.3f});
 }
 
 // The keyboard's focus: a bright rounded ring with a dark edge, to read on light and dark panels.
@@ -267,12 +268,7 @@ void PaintHotStoveEdge(Canvas& c, const ArtLook&) {
 }
 
 void PaintLocked(Canvas& c, const ArtLook&) {
-  Box b = Box::Whole(c);
-  const float w = b.w, r = 0.42f;
-  c.Fill(Canvas::RoundRect(0, 0, w, 1, r + 0.03f), Rgba::Hex(0x4A4038), 0, 0, w, 1);
-  c.Fill(Canvas::RoundRect(0.04f, 0.10f, w - 0.04f, 0.96f, r), Rgba::Hex(0x7D746A), 0, 0, w, 1);
-  c.Fill(Canvas::RoundRect(0.04f, 0.04f, w - 0.04f, 0.86f, r),
-         Canvas::VerticalGradient(0.04f, Rgba::Hex(0xC9C1B6), 0.86f, Rgba::Hex(0x9E958A)), 0, 0, w, 1);
+  PaintButtonBody(c, {Rgba::Hex(0x4A4038), Rgba::Hex(0x7D746A), Rgba::Hex(0xC9C1B6), Rgba::Hex(0x9E958A), 0});
   // The padlock on the left leaves room for the slot's price on the right.
   const float side = 0.6f;
   Padlock({c, 0.18f, 0.12f, side, side});
