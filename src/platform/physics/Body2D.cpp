@@ -46,6 +46,8 @@ b2Body* Body2D::body() {
   bd.enabled = object().activeInHierarchy() && !object().outsideWindow();
   body_ = physics_->box2d().CreateBody(&bd);
   physics_->Add(*this);
+  // Outside the window the step has nothing to do for it: it joins the step's list on entering.
+  if (object().outsideWindow()) physics_->SetStepped(*this, false);
   syncedVersion_ = object().transformVersion();
   held_ = lastPosition_ = pose.position;
   lastRadians_ = pose.radians;
@@ -66,6 +68,7 @@ void Body2D::OnActivation(bool active) {
 
 void Body2D::OnOutsideWindow(bool outside) {
   if (!body_) return;
+  physics_->SetStepped(*this, !outside);
   const bool enabled = !outside && object().activeInHierarchy();
   if (enabled == body_->IsEnabled()) return;
   if (enabled) SyncFromObject();
