@@ -418,11 +418,28 @@ void World::FreePending() {
       auto& list = tagged_[o->tag_];
       list.erase(std::find(list.begin(), list.end(), o));
     }
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                [&](const std::unique_ptr<SceneObject>& o) {
-                                  return o->destroyPending_ && doomed.count(o.get()) > 0;
-                                }),
-                 objects_.end());
+  // The objects stay in creation order, that is by serial: each doomed one is found by a search,
+  // and only what follows the first of them moves up, so freeing a few costs no walk over a long
+  // course's objects.
+  std::vector<size_t> at;
+  at.reserve(order.size());
+  for (SceneObject* o : order) {
+    auto it = std::lower_bound(objects_.begin(), objects_.end(), o->serial_,
+                               [](const std::unique_ptr<SceneObject>& e, unsigned long serial) { return e->serial_ < serial; });
+    if (it != objects_.end() && it->get() == o) at.push_back(static_cast<size_t>(it - objects_.begin()));
+  }
+  if (!at.empty()) {
+    std::sort(at.begin(), at.end());
+    size_t kept = at.front(), next = 0;
+    for (size_t i = at.front(); i < objects_.size(); ++i) {
+      if (next < at.size() && at[next] == i) {
+        ++next;
+        continue;
+      }
+      objects_[kept++] = std::move(objects_[i]);
+    }
+    objects_.resize(kept);
+  }
   Compact();
 }
 
