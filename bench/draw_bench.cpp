@@ -3,7 +3,9 @@
 // renderer into a 540 × 960 window on the offscreen video driver (no display needed). Each
 // iteration is one frame: the world's step (logic and physics, drawer detached), then the
 // drawing and present of that frame (the autopilot's steering between frames is left out).
-// Counters: the mean of each, and drawing over logic.
+// Every process plays the same 1,200 frames of each level (a fixed count, not a time), so two
+// runs, or two builds, compare the same pictures. Counters: the mean of each, and drawing over
+// logic.
 #include "ClimbingRun.h"
 #include "GameWindow.h"
 #include "SceneDrawer.h"
@@ -97,7 +99,7 @@ void BM_Frame(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(run->world->objects().size());
 }
 
-BENCHMARK(BM_Frame)->Arg(1)->Arg(200)->Unit(benchmark::kMicrosecond)->MinTime(3);
+BENCHMARK(BM_Frame)->Arg(1)->Arg(200)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
 }  // namespace
 

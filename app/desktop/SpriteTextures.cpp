@@ -15,6 +15,9 @@ constexpr int kExactAbove = 320;
 constexpr int kLargest = 4096;
 constexpr float kStep = 1.08f;
 constexpr long kKeepFrames = 600;
+// Pictures up to this many pixels are turned into textures of their own. Each whole degree is a
+// pass over the pixels, so larger ones (a panel swinging) are left to the renderer to turn.
+constexpr long kTurnedAtMost = 256 * 256;
 
 // `src` (`w` × `h`, RGBA) mirrored as `turn` asks, then turned `degrees` clockwise about its
 // centre, into a picture of `tw` × `th` with the same centre (each side grown by whole pixels at
@@ -113,6 +116,7 @@ SpriteTextures::Painted SpriteTextures::Get(const std::string& sprite, const Art
 
   const int degrees = static_cast<int>(std::lround(std::fmod(std::fmod(turn.degrees, 360.0) + 360.0, 360.0))) % 360;
   if (degrees == 0 && !turn.flipX && !turn.flipY) return upright->painted;
+  if (static_cast<long>(w) * h > kTurnedAtMost) return upright->painted;
   const std::string key =
       exact + "/" + std::to_string(degrees) + (turn.flipX ? "x" : "") + (turn.flipY ? "y" : "");
   if (auto it = cache_.find(key); it != cache_.end()) {

@@ -23,10 +23,10 @@ struct SpriteTurn {
 // without scaling (its fast path). A size not asked for in the frame before (an element that
 // pulses, pops or flips) is served from a texture a little larger instead, sizes rounded up to
 // steps 8 % apart, drawn scaled down: a growing element reuses a few textures rather than
-// painting one per frame. A turned or mirrored sprite of a held size is turned once from the
-// painted pixels, to the whole degree, and kept as a texture of its own: the copy each frame is
-// then a plain one instead of SDL's rotation through temporary surfaces. Textures unused for ten
-// seconds of frames are dropped.
+// painting one per frame. A turned or mirrored sprite of a held size (up to 256 × 256 pixels) is
+// turned once from the painted pixels, to the whole degree, and kept as a texture of its own: the
+// copy each frame is then a plain one instead of SDL's rotation through temporary surfaces.
+// Textures unused for ten seconds of frames are dropped.
 class SpriteTextures {
  public:
   explicit SpriteTextures(SDL_Renderer* renderer);
