@@ -102,12 +102,12 @@ void SceneDrawer::Render(World& world) {
   SDL_RenderFillRect(renderer_, &view);
 
   // One pass sorts the roots: screens behind the world, screens over it, and world objects. Course
-  // pieces outside the stepped window (which holds the view) are out of sight and left at once,
-  // so a long course costs no look at its far parts.
+  // pieces outside the stepped window (which holds the view) are out of sight: the world leaves
+  // them out, so a long course costs no look at its far parts.
+  world.RootsInWindow(roots_);
   backdrops_.clear(), screens_.clear(), worldRoots_.clear();
-  for (const auto& o : world.objects()) {
-    const SceneObject* root = o.get();
-    if (root->parent() || root->outsideWindow() || !root->activeSelf() || root->destroyPending()) continue;
+  for (const SceneObject* root : roots_) {
+    if (root->outsideWindow() || !root->activeSelf() || root->destroyPending()) continue;
     if (!root->GetComponent<UiRect>())
       worldRoots_.push_back(root);
     else
