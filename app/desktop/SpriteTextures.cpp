@@ -114,7 +114,8 @@ SpriteTextures::Painted SpriteTextures::Get(const std::string& sprite, const Art
     if (!upright) return {};
   }
 
-  const int degrees = static_cast<int>(std::lround(std::fmod(std::fmod(turn.degrees, 360.0) + 360.0, 360.0))) % 360;
+  const double angle = std::isfinite(turn.degrees) ? turn.degrees : 0;
+  const int degrees = static_cast<int>(std::lround(std::fmod(std::fmod(angle, 360.0) + 360.0, 360.0))) % 360;
   if (degrees == 0 && !turn.flipX && !turn.flipY) return upright->painted;
   if (static_cast<long>(w) * h > kTurnedAtMost) return upright->painted;
   const std::string key =
@@ -142,7 +143,7 @@ SpriteTextures::Entry* SpriteTextures::Cached(const std::string& key, const std:
   ++painted_;
   std::vector<std::uint8_t> pixels = canvas.ToRgba8();
   Entry* entry = Store(key, sprite, pixels, w, h);
-  if (entry) entry->pixels = std::move(pixels);
+  if (entry && static_cast<long>(w) * h <= kTurnedAtMost) entry->pixels = std::move(pixels);
   return entry;
 }
 

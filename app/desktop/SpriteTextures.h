@@ -55,7 +55,7 @@ class SpriteTextures {
   struct Entry {
     Painted painted;
     long lastUsed = 0;
-    std::vector<std::uint8_t> pixels;  // RGBA, kept for turning
+    std::vector<std::uint8_t> pixels;  // RGBA, kept for turning (pictures small enough to turn)
   };
   // The cached entry for `key`, painted at `w` × `h` when missing; null when no texture can be made.
   Entry* Cached(const std::string& key, const std::string& sprite, const ArtLook& look, int w, int h);
