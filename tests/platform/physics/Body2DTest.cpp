@@ -2,9 +2,11 @@
 
 #include "platform/engine/Template.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 
 #include "PhysicsTestSupport.h"
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -265,6 +267,50 @@ TEST(Body2D, AnInactiveBodyStaysPutAndResumesWhenActivated) {
   const float dt = w.time().fixedDeltaTime;
   EXPECT_NEAR(body.velocity().y, velocity.y - 9.81f * dt, 1e-4f);
   EXPECT_NEAR(item->position().y, 5 + body.velocity().y * dt, 1e-4f);
+}
+
+// A body that carries no collider leaves Box2D while its piece is outside the window, and comes
+// back as it left: where it was, as fast, turning as fast, asleep or awake; a like body that
+// stayed in the window is its twin afterwards, step for step.
+TEST(Body2D, ABodyWithoutCollidersLeavesBox2DOutsideTheWindowAndComesBackAsItWas) {
+  World w;
+  SceneObject *stays = nullptr, *leaves = nullptr, *sleeper = nullptr;
+  Load(w, [&](World& w) {
+    stays = &w.CreateObject("stays");
+    leaves = &w.CreateObject("leaves");
+    sleeper = &w.CreateObject("sleeper");
+    stays->SetPosition({0, 0, 0});
+    leaves->SetPosition({10, 0, 0});
+    sleeper->SetPosition({20, 0, 0});
+    for (SceneObject* o : {stays, leaves}) o->AddComponent<Body2D>(BodyDef{.gravityScale = 0});
+    sleeper->AddComponent<Body2D>(BodyDef{.constraints = {.freezeX = true, .freezeY = true}});
+  });
+  w.KeepToWindow(*leaves);
+  w.KeepToWindow(*sleeper);
+  for (SceneObject* o : {stays, leaves}) {
+    o->GetComponent<Body2D>()->SetVelocity({0.5f, 1});
+    o->GetComponent<Body2D>()->SetAngularVelocity(30);
+  }
+  Step(w, 200);  // long enough for the frozen one to fall asleep
+  const int bodies = w.physics().box2d().GetBodyCount();
+
+  w.SetWindow(-100, -50);  // both kept pieces out of it
+  EXPECT_EQ(w.physics().box2d().GetBodyCount(), bodies - 2);
+  const Vec2 at = leaves->position().xy();
+  const float spin = leaves->GetComponent<Body2D>()->angularVelocity();
+  EXPECT_EQ(leaves->GetComponent<Body2D>()->velocity(), (Vec2{0.5f, 1}));
+  Step(w, 50);
+  EXPECT_EQ(leaves->position().xy(), at) << "resting outside the window";
+
+  w.SetWindow(-100, 100);
+  EXPECT_EQ(w.physics().box2d().GetBodyCount(), bodies);
+  EXPECT_EQ(leaves->GetComponent<Body2D>()->velocity(), (Vec2{0.5f, 1}));
+  EXPECT_FLOAT_EQ(leaves->GetComponent<Body2D>()->angularVelocity(), spin);
+  const Vec2 offset = leaves->position().xy() - stays->position().xy();
+  Step(w, 30);
+  EXPECT_NEAR(leaves->position().x - stays->position().x, offset.x, 1e-4);
+  EXPECT_NEAR(leaves->position().y - stays->position().y, offset.y, 1e-4);
+  EXPECT_EQ(sleeper->position().xy(), (Vec2{20, 0})) << "a frozen piece still hangs where it was";
 }
 
 }  // namespace
