@@ -156,18 +156,9 @@ class Reader {
 
   bool Fail(std::size_t offset, const std::string& message) {
     if (error_) {
-      // Appended piece by piece: GCC 12 at -O3 takes the operator+ chain for an overlapping copy.
-      std::string& e = *error_;
-      e = "offset ";
-      e += std::to_string(offset);
-      e += ", ";
-      e += record_;
-      if (!field_.empty()) {
-        e += ' ';
-        e += field_;
-      }
-      e += ": ";
-      e += message;
+      *error_ = "offset " + std::to_string(offset) + ", " + std::string(record_);
+      if (!field_.empty()) *error_ += " " + std::string(field_);
+      *error_ += ": " + message;
     }
     return false;
   }
