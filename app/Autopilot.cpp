@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <unordered_map>
 
@@ -278,15 +279,36 @@ void Autopilot::Steer(SceneObject& chef) {
   for (auto d = first; d != last; ++d)
     if (d->object) Watch(*d, now);
 
+  // Higher decks first, but not at any price: room to spare counts nearly as much as a deck.
+  auto scoreOf = [](float level, float room, float distance, bool win) {
+    return room <= 0 ? -100 + room : level / 2 + 3 * std::min(room, 0.35f) - 0.05f * distance + (win ? 10 : 0);
+  };
+  // The pick is the best score, and of equal scores the one on the lowest deck and, on it, the
+  // leftmost spot. The decks are tried from the highest down, and a deck or a spot whose score
+  // cannot beat the pick so far is not worked out: a deck scores at most what 0.35 room at no
+  // distance would, a spot at most what the room it starts with would (float rounding keeps
+  // such a bound at or above every score under it).
   float bestScore = -std::numeric_limits<float>::infinity();
+  ptrdiff_t bestDeck = 0;
+  bool found = false;
+  auto beats = [&](float score, ptrdiff_t deck) {
+    return score > bestScore || (found && score == bestScore && deck < bestDeck);
+  };
+  auto bound = [&](float level, float room, float distance, bool win) {
+    return std::max(scoreOf(level, room, distance, win), -100.f);
+  };
   float goal = p.x;
-  for (auto target = first; target != last; ++target) {
+  for (auto target = last; target != first;) {
+    --target;
+    const ptrdiff_t index = target - decks_.begin();
     SceneObject* deckObject = target->object.get();
     Box deck;
     if (!deckObject || !BoxOf(*deckObject, deck)) continue;
     const float level = deck.top + kChefRadius;
     const float landing = down(level);
     if (level > apex || level < fallLine + 0.1f || !(landing > 0)) continue;
+    const bool win = deckObject->tag() == "WinPlatform";
+    if (!beats(bound(level, 0.35f, 0, win), index)) continue;
 
     // Everything the chef must miss on the way down to this deck: the hazards on it, the decks
     // above it that it falls past, and their hazards; each where it will be at the time.
@@ -323,7 +345,6 @@ void Autopilot::Steer(SceneObject& chef) {
 
     const float centre = DeckXAt(*target, landing) - deckObject->position().x + (deck.left + deck.right) / 2;
     const float half = (deck.right - deck.left) / 2;
-    const bool win = deckObject->tag() == "WinPlatform";
     const float reach = half + kLandingReach - kClearancePerSpeed * target->speed;
     for (float x = centre - reach; x <= centre + reach + 1e-4f; x += 0.05f) {
       if (std::fabs(x) > kGearX) continue;
@@ -335,15 +356,22 @@ void Autopilot::Steer(SceneObject& chef) {
         return p.x + std::copysign(std::min(kMaxSpeed * std::max(t - delay, 0.f), distance), x - p.x);
       };
       float room = reach - std::fabs(x - centre);
+      if (!beats(bound(level, room, distance, win), index)) continue;
+      // The room only shrinks: give up on the spot as soon as it can no longer win.
+      bool beaten = false;
       for (const Keepout& k : keepouts_) {
         const float at = chefAt(k.time);
-        room = std::min(room, std::max(k.left - at, at - k.right));
+        const float r = std::max(k.left - at, at - k.right);
+        if (!(r < room)) continue;
+        room = r;
+        if ((beaten = !beats(bound(level, room, distance, win), index))) break;
       }
-      // Higher decks first, but not at any price: room to spare counts nearly as much as a deck.
-      const float score = room <= 0 ? -100 + room
-                                    : level / 2 + 3 * std::min(room, 0.35f) - 0.05f * distance + (win ? 10 : 0);
-      if (score > bestScore) {
+      if (beaten) continue;
+      const float score = scoreOf(level, room, distance, win);
+      if (beats(score, index)) {
         bestScore = score;
+        bestDeck = index;
+        found = true;
         goal = x;
       }
     }

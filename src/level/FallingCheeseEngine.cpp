@@ -23,10 +23,18 @@ void FallingCheeseEngine::OnFirstFrame() {
 void FallingCheeseEngine::OnFrame() {
   SceneObject& piece = object();
   if (piece.destroyPending()) return;
-  piece.Translate({0, -speed * world().time().unscaledDeltaTime, 0}, Space::Self);
+  // Down its own axis; a piece never turns once it falls, so a frame's fall is worked out again
+  // only when the frame's length changes (a headless run's frames all have the same).
+  const float step = -speed * world().time().unscaledDeltaTime;
+  if (!(step == fallStep_)) {
+    fall_ = piece.rotation().Rotate({0, step, 0});
+    fallStep_ = step;
+  }
+  // A piece is a copy placed at the root: its world position is its own.
+  const Vec3 at = piece.position() + fall_;
+  piece.SetPosition(at);
   // A piece tilted a full 90 degrees never sinks, and one nearly so takes minutes: it also goes
   // once it has drifted as far sideways, long out of view by then, so the rain leaves none behind.
-  const Vec3 at = piece.position();
   if (at.y <= originalPosition.y + minYPosition || std::fabs(at.x - originalPosition.x) >= std::fabs(minYPosition))
     piece.Destroy();
 }
