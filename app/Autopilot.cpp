@@ -59,6 +59,9 @@ const char* const kDeclineButtons[Autopilot::kDeclineButtonCount] = {
 
 using Box = Autopilot::Box;
 
+// How far the chef can have moved sideways `t` seconds from now, setting off after `delay`.
+float Run(float t, float delay) { return kMaxSpeed * std::max(t - delay, 0.f); }
+
 bool BoxOf(const SceneObject& o, Box& box) {
   const Collider* c = o.GetComponent<Collider>();
   if (!c) return false;
@@ -321,7 +324,7 @@ void Autopilot::Steer(SceneObject& chef) {
       for (int i = 0; i < n; ++i) {
         const float t = from + (to - from) * static_cast<float>(i) / static_cast<float>(n - 1);
         const float moved = d.speed > 0 ? DeckXAt(d, t) - x : 0;
-        keepouts_.push_back({t, left + moved - keep, right + moved + keep});
+        keepouts_.push_back({left + moved - keep, right + moved + keep, {Run(t, 0), Run(t, kReaction)}});
       }
     };
     auto keepHazards = [&](const Deck& d) {
@@ -350,17 +353,16 @@ void Autopilot::Steer(SceneObject& chef) {
       if (std::fabs(x) > kGearX) continue;
       const float distance = std::fabs(x - p.x);
       // Where the chef will be: moving straight over at full speed, then holding still.
-      const float delay = distance > 0.02f ? kReaction : 0;
+      const bool late = distance > 0.02f;
+      const float delay = late ? kReaction : 0;
       if (delay + distance / kMaxSpeed > landing) continue;  // out of reach
-      auto chefAt = [&](float t) {
-        return p.x + std::copysign(std::min(kMaxSpeed * std::max(t - delay, 0.f), distance), x - p.x);
-      };
+      auto chefAt = [&](const Keepout& k) { return p.x + std::copysign(std::min(k.run[late], distance), x - p.x); };
       float room = reach - std::fabs(x - centre);
       if (!beats(bound(level, room, distance, win), index)) continue;
       // The room only shrinks: give up on the spot as soon as it can no longer win.
       bool beaten = false;
       for (const Keepout& k : keepouts_) {
-        const float at = chefAt(k.time);
+        const float at = chefAt(k);
         const float r = std::max(k.left - at, at - k.right);
         if (!(r < room)) continue;
         room = r;

@@ -52,10 +52,11 @@ class Autopilot {
     float farLeft = 0, farRight = 0;  // where it turned, once seen turning
     bool turnedLeft = false, turnedRight = false;
   };
-  // Where the chef's centre must not be at a moment of its fall, `time` seconds from now.
+  // Where the chef's centre must not be at a moment of its fall, and how far it can have moved
+  // by then: setting off at once, or a reaction later.
   struct Keepout {
-    float time;
     float left, right;
+    float run[2];
   };
 
   bool PressDeclineButton();
