@@ -3,7 +3,9 @@
 // renderer into a 540 × 960 window on the offscreen video driver (no display needed). Each
 // iteration is one frame: the world's step (logic and physics, drawer detached), then the
 // drawing and present of that frame (the autopilot's steering between frames is left out).
-// Counters: the mean of each, and drawing over logic.
+// Every process plays the same 1,200 frames of each level (a fixed count, not a time), so two
+// runs, or two builds, compare the same pictures. Counters: the mean of each, the median frame's
+// drawing, and drawing over logic.
 #include "ClimbingRun.h"
 #include "GameWindow.h"
 #include "SceneDrawer.h"
@@ -17,9 +19,11 @@
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -71,6 +75,8 @@ void BM_Frame(benchmark::State& state) {
   screen.drawer->Draw(*run->world);  // paints this level's sprites into the caches
   double logic = 0, draw = 0;
   long frames = 0;
+  std::vector<double> draws;
+  draws.reserve(static_cast<size_t>(state.max_iterations));
   for (auto _ : state) {
     if (!run->InPlay()) {
       state.PauseTiming();
@@ -86,18 +92,22 @@ void BM_Frame(benchmark::State& state) {
     screen.drawer->Draw(*run->world);
     const auto t2 = Clock::now();
     logic += std::chrono::duration<double, std::micro>(t1 - t0).count();
-    draw += std::chrono::duration<double, std::micro>(t2 - t1).count();
+    draws.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+    draw += draws.back();
     ++frames;
   }
   if (frames == 0) return;
   state.counters["logic_us"] = logic / static_cast<double>(frames);
   state.counters["draw_us"] = draw / static_cast<double>(frames);
+  // The median frame: what a frame costs when no other process took the core meanwhile.
+  std::nth_element(draws.begin(), draws.begin() + static_cast<long>(draws.size() / 2), draws.end());
+  state.counters["draw_median_us"] = draws[draws.size() / 2];
   state.counters["draw_per_logic"] = logic > 0 ? draw / logic : 0;
   state.counters["sprites"] = screen.drawer->spritesDrawn();
   state.counters["objects"] = static_cast<double>(run->world->objects().size());
 }
 
-BENCHMARK(BM_Frame)->Arg(1)->Arg(200)->Unit(benchmark::kMicrosecond)->MinTime(3);
+BENCHMARK(BM_Frame)->Arg(1)->Arg(200)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
 }  // namespace
 

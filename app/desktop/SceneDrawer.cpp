@@ -44,17 +44,27 @@ SDL_FRect Place(Vec2 at, float w, float h, const SpriteTextures::Painted& p) {
   return {at.x - w / 2, at.y - h / 2, w, h};
 }
 
-SDL_RendererFlip FlipOf(float scaleX, float scaleY, bool flipX) {
+// Copies `p` centred at `at` for a `w` × `h` box turned by `turn`: a turned picture as it is, any
+// other through SDL's rotation and mirroring.
+void Copy(SDL_Renderer* renderer, const SpriteTextures::Painted& p, Vec2 at, float w, float h,
+          const SpriteTurn& turn) {
+  if (p.turned) {
+    const SDL_FRect dst = Place(at, static_cast<float>(p.width), static_cast<float>(p.height), p);
+    SDL_RenderCopyF(renderer, p.texture, nullptr, &dst);
+    return;
+  }
+  const SDL_FRect dst = Place(at, w, h, p);
   int flip = SDL_FLIP_NONE;
-  if ((scaleX < 0) != flipX) flip |= SDL_FLIP_HORIZONTAL;
-  if (scaleY < 0) flip |= SDL_FLIP_VERTICAL;
-  return static_cast<SDL_RendererFlip>(flip);
+  if (turn.flipX) flip |= SDL_FLIP_HORIZONTAL;
+  if (turn.flipY) flip |= SDL_FLIP_VERTICAL;
+  SDL_RenderCopyExF(renderer, p.texture, nullptr, &dst, turn.degrees, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
-// Screen angle for SDL (degrees clockwise) from a y-up rotation about z (counterclockwise).
-double AngleOf(const SceneObject& o) {
+// The screen turn of an object: SDL's degrees clockwise from a y-up rotation about z
+// (counterclockwise), and a mirror for each negative scale (`flipX` mirrors once more).
+SpriteTurn TurnOf(const SceneObject& o, Vec3 scale, bool flipX) {
   const float z = o.eulerAngles().z;
-  return z == 0 ? 0.0 : -static_cast<double>(z);
+  return {z == 0 ? 0.0 : -static_cast<double>(z), (scale.x < 0) != flipX, scale.y < 0};
 }
 
 const UiImage* Backdrop(const SceneObject& root) {
@@ -91,12 +101,19 @@ void SceneDrawer::Render(World& world) {
   SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b), 255);
   SDL_RenderFillRect(renderer_, &view);
 
-  std::vector<const SceneObject*> roots;
-  for (const auto& o : world.objects())
-    if (!o->parent() && o->activeSelf() && !o->destroyPending()) roots.push_back(o.get());
-
-  for (const SceneObject* root : roots)
-    if (root->GetComponent<UiRect>() && Backdrop(*root)) DrawUi(*root);
+  // One pass sorts the roots: screens behind the world, screens over it, and world objects. Course
+  // pieces outside the stepped window (which holds the view) are out of sight: the world leaves
+  // them out, so a long course costs no look at its far parts.
+  world.RootsInWindow(roots_);
+  backdrops_.clear(), screens_.clear(), worldRoots_.clear();
+  for (const SceneObject* root : roots_) {
+    if (root->outsideWindow() || !root->activeSelf() || root->destroyPending()) continue;
+    if (!root->GetComponent<UiRect>())
+      worldRoots_.push_back(root);
+    else
+      (Backdrop(*root) ? backdrops_ : screens_).push_back(root);
+  }
+  for (const SceneObject* root : backdrops_) DrawUi(*root);
 
   spritesDrawn_ = 0;
   if (camera) {
@@ -105,18 +122,14 @@ void SceneDrawer::Render(World& world) {
     const float halfW = halfH * kUiReferenceSize.x / kUiReferenceSize.y;
     viewLeft_ = c.x - halfW, viewRight_ = c.x + halfW, viewBottom_ = c.y - halfH, viewTop_ = c.y + halfH;
     queue_.clear();
-    // The stepped window holds the view, so course pieces outside it are out of sight: a long
-    // course costs the drawing no walk over its far parts.
-    for (const SceneObject* root : roots)
-      if (!root->outsideWindow() && !root->GetComponent<UiRect>()) CollectSprites(*root);
+    for (const SceneObject* root : worldRoots_) CollectSprites(*root);
     std::stable_sort(queue_.begin(), queue_.end(), [](const WorldSprite& a, const WorldSprite& b) {
       return a.renderer->sortingOrder < b.renderer->sortingOrder;
     });
     for (const WorldSprite& s : queue_) DrawSprite(s, *camera);
   }
 
-  for (const SceneObject* root : roots)
-    if (root->GetComponent<UiRect>() && !Backdrop(*root)) DrawUi(*root);
+  for (const SceneObject* root : screens_) DrawUi(*root);
 
   // The keyboard's focus: a ring round the button that Enter would press.
   if (const auto* events = world.FindComponent<UiEventSystem>())
@@ -173,12 +186,11 @@ void SceneDrawer::DrawSprite(const WorldSprite& s, const Camera& camera) {
   if (ProceduralArt::HasLooks(r.sprite))
     if (const auto* anim = o.GetComponent<Animator>())
       look = {anim->GetInteger("Skin"), ChefArt::PoseFromState(anim->state())};
-  const SpriteTextures::Painted p = sprites_.Get(r.sprite, look, w, h);
+  const SpriteTurn turn = TurnOf(o, scale, r.flipX);
+  const SpriteTextures::Painted p = sprites_.Get(r.sprite, look, w, h, turn);
   if (!p.texture) return;
-  const Vec2 at = viewport_.ToOutput(camera.WorldToScreen(o.position().xy(), kUiReferenceSize));
-  const SDL_FRect dst = Place(at, w, h, p);
   Tint(p, r.color);
-  SDL_RenderCopyExF(renderer_, p.texture, nullptr, &dst, AngleOf(o), nullptr, FlipOf(scale.x, scale.y, r.flipX));
+  Copy(renderer_, p, viewport_.ToOutput(camera.WorldToScreen(o.position().xy(), kUiReferenceSize)), w, h, turn);
   ++spritesDrawn_;
 }
 
@@ -190,10 +202,10 @@ void SceneDrawer::DrawUi(const SceneObject& o) {
     const Vec2 at = viewport_.ToOutput(rect->center());
     const SDL_FRect box{at.x - w / 2, at.y - h / 2, w, h};
     if (const auto* image = o.GetComponent<UiImage>(); image && !image->sprite.empty() && image->color.a > 0) {
-      if (const SpriteTextures::Painted p = sprites_.Get(image->sprite, {}, w, h); p.texture) {
-        const SDL_FRect dst = Place(at, w, h, p);
+      const SpriteTurn turn = TurnOf(o, scale, false);
+      if (const SpriteTextures::Painted p = sprites_.Get(image->sprite, {}, w, h, turn); p.texture) {
         Tint(p, image->color);
-        SDL_RenderCopyExF(renderer_, p.texture, nullptr, &dst, AngleOf(o), nullptr, FlipOf(scale.x, scale.y, false));
+        Copy(renderer_, p, at, w, h, turn);
       }
     }
     if (const auto* label = o.GetComponent<TextLabel>(); label && text_ && !label->text().empty()) {

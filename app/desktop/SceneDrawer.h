@@ -67,6 +67,9 @@ class SceneDrawer : public FrameDrawer {
   SpriteTextures& sprites_;
   TextPainter* text_;
   Viewport viewport_;
+  // This frame's roots to draw, kept between frames for their storage.
+  std::vector<SceneObject*> roots_;
+  std::vector<const SceneObject*> backdrops_, screens_, worldRoots_;
   std::vector<WorldSprite> queue_;
   int spritesDrawn_ = 0;
   bool present_ = true;

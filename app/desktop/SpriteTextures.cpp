@@ -15,6 +15,54 @@ constexpr int kExactAbove = 320;
 constexpr int kLargest = 4096;
 constexpr float kStep = 1.08f;
 constexpr long kKeepFrames = 600;
+// Pictures up to this many pixels are turned into textures of their own. Each whole degree is a
+// pass over the pixels, so larger ones (a panel swinging) are left to the renderer to turn.
+constexpr long kTurnedAtMost = 256 * 256;
+
+// `src` (`w` × `h`, RGBA) mirrored as `turn` asks, then turned `degrees` clockwise about its
+// centre, into a picture of `tw` × `th` with the same centre (each side grown by whole pixels at
+// both ends, so the centre stays on the same pixel grid). Sampled bilinearly on premultiplied
+// colour, so transparent neighbours do not darken the edges.
+std::vector<std::uint8_t> TurnPixels(const std::vector<std::uint8_t>& src, int w, int h, int degrees,
+                                     const SpriteTurn& turn, int& tw, int& th) {
+  const double radians = degrees * 3.14159265358979323846 / 180;
+  const float c = static_cast<float>(std::cos(radians)), s = static_cast<float>(std::sin(radians));
+  const float boxW = static_cast<float>(w) * std::fabs(c) + static_cast<float>(h) * std::fabs(s);
+  const float boxH = static_cast<float>(w) * std::fabs(s) + static_cast<float>(h) * std::fabs(c);
+  tw = std::max(1, w + 2 * static_cast<int>(std::ceil((boxW - static_cast<float>(w)) / 2 - 1e-3f)));
+  th = std::max(1, h + 2 * static_cast<int>(std::ceil((boxH - static_cast<float>(h)) / 2 - 1e-3f)));
+  std::vector<std::uint8_t> out(static_cast<size_t>(tw) * static_cast<size_t>(th) * 4, 0);
+  const float outCx = static_cast<float>(tw) / 2, outCy = static_cast<float>(th) / 2;
+  const float srcCx = static_cast<float>(w) / 2, srcCy = static_cast<float>(h) / 2;
+  for (int j = 0; j < th; ++j) {
+    for (int i = 0; i < tw; ++i) {
+      const float dx = static_cast<float>(i) + 0.5f - outCx, dy = static_cast<float>(j) + 0.5f - outCy;
+      // Back through the turn, then the mirror, to a point of the source (pixel centres at .5).
+      float u = dx * c + dy * s, v = -dx * s + dy * c;
+      if (turn.flipX) u = -u;
+      if (turn.flipY) v = -v;
+      const float fx = u + srcCx - 0.5f, fy = v + srcCy - 0.5f;
+      const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+      if (x0 < -1 || y0 < -1 || x0 >= w || y0 >= h) continue;
+      const float ax = fx - static_cast<float>(x0), ay = fy - static_cast<float>(y0);
+      float r = 0, g = 0, b = 0, a = 0;
+      for (int k = 0; k < 4; ++k) {
+        const int x = x0 + (k & 1), y = y0 + (k >> 1);
+        if (x < 0 || y < 0 || x >= w || y >= h) continue;
+        const std::uint8_t* p = &src[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+        const float weight = ((k & 1) ? ax : 1 - ax) * ((k >> 1) ? ay : 1 - ay) * p[3];
+        r += weight * p[0], g += weight * p[1], b += weight * p[2], a += weight;
+      }
+      if (a <= 0) continue;
+      std::uint8_t* q = &out[(static_cast<size_t>(j) * static_cast<size_t>(tw) + static_cast<size_t>(i)) * 4];
+      q[0] = static_cast<std::uint8_t>(std::lround(std::min(r / a, 255.f)));
+      q[1] = static_cast<std::uint8_t>(std::lround(std::min(g / a, 255.f)));
+      q[2] = static_cast<std::uint8_t>(std::lround(std::min(b / a, 255.f)));
+      q[3] = static_cast<std::uint8_t>(std::lround(std::min(a, 255.f)));
+    }
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -37,27 +85,74 @@ SpriteTextures::~SpriteTextures() {
   for (auto& [key, entry] : cache_) SDL_DestroyTexture(entry.painted.texture);
 }
 
-SpriteTextures::Painted SpriteTextures::Get(const std::string& sprite, const ArtLook& look, float width, float height) {
+SpriteTextures::Painted SpriteTextures::Get(const std::string& sprite, const ArtLook& look, float width, float height,
+                                            const SpriteTurn& turn) {
   if (!(width >= 0.5f) || !(height >= 0.5f)) return {};
-  const int w = Bucket(width), h = Bucket(height);
-  std::string key = sprite;
+  std::string name = sprite;
   if (ProceduralArt::HasLooks(sprite))
-    key += "#" + std::to_string(look.skin) + "." + std::to_string(static_cast<int>(look.pose));
-  key += "@" + std::to_string(w) + "x" + std::to_string(h);
-  auto it = cache_.find(key);
-  if (it != cache_.end()) {
+    name += "#" + std::to_string(look.skin) + "." + std::to_string(static_cast<int>(look.pose));
+  auto keyOf = [&](int w, int h) { return name + "@" + std::to_string(w) + "x" + std::to_string(h); };
+
+  const int w = std::min(static_cast<int>(std::lround(width)), kLargest);
+  const int h = std::min(static_cast<int>(std::lround(height)), kLargest);
+  const std::string exact = keyOf(w, h);
+  Entry* upright = nullptr;
+  if (auto it = cache_.find(exact); it != cache_.end()) {
+    upright = &it->second;
+    upright->lastUsed = frame_;
+  } else {
+    // A size asked for in the frame before as well is held: worth painting exactly.
+    auto [asked, fresh] = asked_.try_emplace(exact, frame_);
+    if (fresh || asked->second != frame_ - 1) {
+      asked->second = frame_;
+      const int bw = Bucket(width), bh = Bucket(height);
+      const Entry* passing = Cached(keyOf(bw, bh), sprite, look, bw, bh);
+      return passing ? passing->painted : Painted{};
+    }
+    asked_.erase(asked);
+    upright = Cached(exact, sprite, look, w, h);
+    if (!upright) return {};
+  }
+
+  const double angle = std::isfinite(turn.degrees) ? turn.degrees : 0;
+  const int degrees = static_cast<int>(std::lround(std::fmod(std::fmod(angle, 360.0) + 360.0, 360.0))) % 360;
+  if (degrees == 0 && !turn.flipX && !turn.flipY) return upright->painted;
+  if (static_cast<long>(w) * h > kTurnedAtMost) return upright->painted;
+  const std::string key =
+      exact + "/" + std::to_string(degrees) + (turn.flipX ? "x" : "") + (turn.flipY ? "y" : "");
+  if (auto it = cache_.find(key); it != cache_.end()) {
     it->second.lastUsed = frame_;
     return it->second.painted;
   }
+  int tw = 0, th = 0;
+  const std::vector<std::uint8_t> pixels = TurnPixels(upright->pixels, w, h, degrees, turn, tw, th);
+  Entry* turned = Store(key, sprite, pixels, tw, th);
+  if (!turned) return {};
+  turned->painted.turned = true;
+  return turned->painted;
+}
 
+SpriteTextures::Entry* SpriteTextures::Cached(const std::string& key, const std::string& sprite, const ArtLook& look,
+                                              int w, int h) {
+  if (auto it = cache_.find(key); it != cache_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
   Canvas canvas(w, h);
   ProceduralArt::Paint(sprite, look, canvas);
   ++painted_;
-  const std::vector<std::uint8_t> pixels = canvas.ToRgba8();
+  std::vector<std::uint8_t> pixels = canvas.ToRgba8();
+  Entry* entry = Store(key, sprite, pixels, w, h);
+  if (entry && static_cast<long>(w) * h <= kTurnedAtMost) entry->pixels = std::move(pixels);
+  return entry;
+}
+
+SpriteTextures::Entry* SpriteTextures::Store(const std::string& key, const std::string& sprite,
+                                             const std::vector<std::uint8_t>& pixels, int w, int h) {
   SDL_Texture* texture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!texture) {
     log::Error(std::string("cannot make a texture for the sprite \"") + sprite + "\": " + SDL_GetError());
-    return {};
+    return nullptr;
   }
   if (format_ == SDL_PIXELFORMAT_RGBA32) {
     SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
@@ -69,14 +164,15 @@ SpriteTextures::Painted SpriteTextures::Get(const std::string& sprite, const Art
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   bool opaque = true;
   for (size_t i = 3; i < pixels.size() && opaque; i += 4) opaque = pixels[i] == 255;
-  const Painted painted{texture, w, h, opaque};
-  cache_[key] = {painted, frame_};
-  return painted;
+  Entry& entry = cache_[key];
+  entry = {Painted{texture, w, h, opaque}, frame_, {}};
+  return &entry;
 }
 
 void SpriteTextures::EndFrame() {
   ++frame_;
   if (frame_ % 120 != 0) return;
+  for (auto it = asked_.begin(); it != asked_.end();) it = it->second < frame_ - 1 ? asked_.erase(it) : std::next(it);
   for (auto it = cache_.begin(); it != cache_.end();) {
     if (frame_ - it->second.lastUsed > kKeepFrames) {
       SDL_DestroyTexture(it->second.painted.texture);

@@ -5,17 +5,28 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace bv::desktop {
 
-// The painted sprites as renderer textures, cached by (name, look, size). A texture is painted
-// a little larger than asked (sizes are rounded up to steps 8 % apart) and drawn scaled down, so
-// an element that pulses or grows reuses a few textures instead of painting one per frame.
-// Textures unused for ten seconds of frames are dropped. Large pictures (panels, the backdrop)
-// are painted at their exact size, so the software renderer copies them without scaling.
+// How a sprite is turned on screen: degrees clockwise, mirrored before turning.
+struct SpriteTurn {
+  double degrees = 0;
+  bool flipX = false, flipY = false;
+};
+
+// The painted sprites as renderer textures, cached by (name, look, pixel size). A sprite that
+// keeps its size is painted at that size to the whole pixel, so the software renderer copies it
+// without scaling (its fast path). A size not asked for in the frame before (an element that
+// pulses, pops or flips) is served from a texture a little larger instead, sizes rounded up to
+// steps 8 % apart, drawn scaled down: a growing element reuses a few textures rather than
+// painting one per frame. A turned or mirrored sprite of a held size (up to 256 × 256 pixels) is
+// turned once from the painted pixels, to the whole degree, and kept as a texture of its own: the
+// copy each frame is then a plain one instead of SDL's rotation through temporary surfaces.
+// Textures unused for ten seconds of frames are dropped.
 class SpriteTextures {
  public:
   explicit SpriteTextures(SDL_Renderer* renderer);
@@ -27,27 +38,37 @@ class SpriteTextures {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     bool opaque = false;  // every pixel fully covered: drawn without blending when untinted
+    bool turned = false;  // the turn is in the picture: copy it upright, unmirrored, centred
   };
-  // `sprite` for about `width` × `height` output pixels; no texture when either is below half a
-  // pixel or the renderer cannot make one.
-  Painted Get(const std::string& sprite, const ArtLook& look, float width, float height);
+  // `sprite` for about `width` × `height` output pixels, turned by `turn` when the size is held;
+  // no texture when either is below half a pixel or the renderer cannot make one.
+  Painted Get(const std::string& sprite, const ArtLook& look, float width, float height, const SpriteTurn& turn = {});
   // Call once per drawn frame.
   void EndFrame();
 
   size_t size() const { return cache_.size(); }
   long paintedCount() const { return painted_; }
-  // The pixel size a request of `pixels` is painted at.
+  // The pixel size of the texture that serves a passing size of `pixels`.
   static int Bucket(float pixels);
 
  private:
   struct Entry {
     Painted painted;
     long lastUsed = 0;
+    std::vector<std::uint8_t> pixels;  // RGBA, kept for turning (pictures small enough to turn)
   };
+  // The cached entry for `key`, painted at `w` × `h` when missing; null when no texture can be made.
+  Entry* Cached(const std::string& key, const std::string& sprite, const ArtLook& look, int w, int h);
+  // A texture holding `w` × `h` RGBA `pixels`, cached under `key`.
+  Entry* Store(const std::string& key, const std::string& sprite, const std::vector<std::uint8_t>& pixels, int w, int h);
+
   SDL_Renderer* renderer_;
   // The renderer's own texture format, when it has 32 bits a pixel: copies need no conversion.
   std::uint32_t format_;
+  // Painted textures by "name@WxH"; exact sizes and passing ones share it.
   std::unordered_map<std::string, Entry> cache_;
+  // Exact sizes not painted yet, with the last frame that asked for each.
+  std::unordered_map<std::string, long> asked_;
   long frame_ = 0;
   long painted_ = 0;
 };

@@ -112,6 +112,26 @@ TEST_F(DesktopSceneDrawer, HigherSortingOrdersCoverLowerAndInactiveOnesAreLeftOu
   EXPECT_EQ(drawer_->spritesDrawn(), 2);
 }
 
+// Held still, a turned or mirrored sprite is drawn from a turned picture of its own: it must
+// turn about the same centre as the renderer's rotation did.
+TEST_F(DesktopSceneDrawer, TurnedSpritesTurnAboutTheirCentre) {
+  Open(540, 960);
+  AddCamera({0, 0});
+  SceneObject& bar = AddSprite({0, 0}, kRed, 0, {1, 0.25f});  // 96 × 24 px
+  bar.Rotate({0, 0, 90}, Space::Self);
+  bar.SetLocalScale({-1, 1, 1});
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(::testing::Message() << "frame " << frame);
+    Render();
+    sprites_->EndFrame();
+    EXPECT_TRUE(Reddish(At(270, 480 - 44)));
+    EXPECT_TRUE(Reddish(At(270, 480 + 44)));
+    EXPECT_TRUE(Reddish(At(270 - 10, 480)));
+    EXPECT_TRUE(Greenish(At(270 + 16, 480)));
+    EXPECT_TRUE(Greenish(At(270, 480 - 52)));
+  }
+}
+
 // A backdrop screen sits behind the world; other screens cover it, at their reference boxes.
 TEST_F(DesktopSceneDrawer, BackdropsGoBehindTheWorldAndScreensOverIt) {
   Open(540, 960);

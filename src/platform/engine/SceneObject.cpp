@@ -167,9 +167,11 @@ void SceneObject::SetParent(SceneObject* parent) {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
+  const bool wasRoot = !parent_;
   parent_ = parent;
   ++hierarchyVersion_;
   if (parent_) parent_->children_.push_back(this);
+  if (wasRoot != !parent_) world_->NoteRootChange(*this, !parent_);
   // Keep the world pose: position, rotation and (as far as axes allow) scale.
   Vec3 ps = parentScale();
   auto safeDiv = [](float a, float b) { return b == 0 ? 0.f : a / b; };

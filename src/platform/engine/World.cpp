@@ -30,6 +30,7 @@ World::~World() {
     for (auto& c : o->components_) c->OnFreed();
   objects_.clear();
   tagged_.clear();
+  loose_.clear();
 }
 
 // ---------------------------------------------------------------- scene
@@ -38,7 +39,10 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
   objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
   SceneObject& o = *objects_.back();
   o.serial_ = nextSerial_++;
-  if (parent) o.SetParent(parent);
+  if (parent)
+    o.SetParent(parent);
+  else
+    loose_.push_back(&o);
   return o;
 }
 
@@ -79,6 +83,7 @@ void World::KeepToWindow(SceneObject& root) {
   if (root.keptToWindow_ || root.parent_) return;
   const float y = root.position().y;
   root.keptToWindow_ = true;
+  NoteRootChange(root, false);
   auto at = std::upper_bound(windowed_.begin(), windowed_.end(), y,
                              [](float v, const std::pair<float, SceneObject*>& e) { return v < e.first; });
   windowed_.insert(at, {y, &root});
@@ -109,6 +114,31 @@ void World::SetWindow(float bottom, float top) {
     if (outside == root.outsideWindow_ || root.parent_) continue;
     root.outsideWindow_ = outside;
     root.PropagateOutsideWindow(outside);
+  }
+}
+
+void World::RootsInWindow(std::vector<SceneObject*>& out) const {
+  out.assign(loose_.begin(), loose_.end());
+  const size_t loose = out.size();
+  auto first = std::lower_bound(windowed_.begin(), windowed_.end(), windowBottom_,
+                                [](const std::pair<float, SceneObject*>& e, float v) { return e.first < v; });
+  for (auto it = first; it != windowed_.end() && it->first <= windowTop_; ++it)
+    if (!it->second->parent_) out.push_back(it->second);
+  auto bySerial = [](const SceneObject* a, const SceneObject* b) { return a->serial_ < b->serial_; };
+  std::sort(out.begin() + static_cast<long>(loose), out.end(), bySerial);
+  std::inplace_merge(out.begin(), out.begin() + static_cast<long>(loose), out.end(), bySerial);
+}
+
+void World::NoteRootChange(SceneObject& o, bool isRoot) {
+  // A kept root is found through the window index, even when it was a child for a while.
+  if (isRoot && !o.keptToWindow_) {
+    loose_.insert(std::upper_bound(loose_.begin(), loose_.end(), o.serial_,
+                                   [](unsigned long serial, const SceneObject* e) { return serial < e->serial_; }),
+                  &o);
+  } else if (!isRoot) {
+    // Usually the newest: look from the back.
+    auto it = std::find(loose_.rbegin(), loose_.rend(), &o);
+    if (it != loose_.rend()) loose_.erase(std::next(it).base());
   }
 }
 
@@ -383,6 +413,9 @@ void World::FreePending() {
   };
   drop(frameList_), drop(afterFrameList_), drop(physicsList_), drop(startQueue_), drop(createQueue_);
   if (windowedDoomed) ForgetWindowed(doomed);
+  loose_.erase(std::remove_if(loose_.begin(), loose_.end(),
+                              [&](const SceneObject* o) { return o->destroyPending_ && doomed.count(o) > 0; }),
+               loose_.end());
   for (SceneObject* o : order)
     if (o->tag_ != kUntagged) {
       auto& list = tagged_[o->tag_];

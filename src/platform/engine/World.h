@@ -86,6 +86,9 @@ class World {
   // The window is everything until set, and again after each scene load.
   void KeepToWindow(SceneObject& root);
   void SetWindow(float bottom, float top);
+  // Into `out`: the roots in creation order, less those kept to the window while outside it:
+  // everything that can be seen or touched, found without a walk over the course.
+  void RootsInWindow(std::vector<SceneObject*>& out) const;
 
   // --- Frame ---
   // Runs one frame of `realSeconds`. The pointer state is this frame's.
@@ -139,6 +142,8 @@ class World {
   void QueueDestroy(SceneObject& o);
 
   void ForgetWindowed(const std::unordered_set<const SceneObject*>& doomed);
+  // Keeps `loose_` up to date as `o` stops or starts being a root.
+  void NoteRootChange(SceneObject& o, bool isRoot);
   void RunFirstFrameSteps();
   void RunPhysicsSteps();
   void RunDelayedCalls();
@@ -174,6 +179,8 @@ class World {
   std::vector<Routine> routines_;
   std::vector<Ref<SceneObject>> destroyQueue_;
   std::vector<WorldObserver*> observers_;
+  // Roots not kept to the window, in creation order.
+  std::vector<SceneObject*> loose_;
   // Roots kept to the window, by the height they were kept at.
   std::vector<std::pair<float, SceneObject*>> windowed_;
   float windowBottom_ = -std::numeric_limits<float>::infinity();

@@ -29,8 +29,10 @@ void Visit(SceneObject& o, Vec2 point, SceneObject*& hit) {
 SceneObject* UiEventSystem::ElementAt(Vec2 screenPoint) const {
   SceneObject* hit = nullptr;
   // Course pieces outside the stepped window are out of view: no touch can land on them.
-  for (const auto& o : world().objects())
-    if (!o->parent() && !o->outsideWindow()) Visit(*o, screenPoint, hit);
+  std::vector<SceneObject*> roots;
+  world().RootsInWindow(roots);
+  for (SceneObject* o : roots)
+    if (!o->outsideWindow()) Visit(*o, screenPoint, hit);
   return hit;
 }
 

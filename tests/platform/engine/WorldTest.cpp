@@ -193,6 +193,39 @@ TEST_F(WorldTest, TagLookupsAnswerInCreationOrderAndFollowRetagsAndDestruction) 
   EXPECT_TRUE(world.FindAllWithTag("Nothing").empty());
 }
 
+// What drawing and touch routing look at: roots in creation order, course pieces only while the
+// window holds them, whatever became or stopped being a root in between.
+TEST_F(WorldTest, RootsInWindowAreInCreationOrderAndLeaveOutPiecesOutsideTheWindow) {
+  SceneObject& ui = world.CreateObject("ui");
+  SceneObject& low = world.CreateObject("low");
+  low.SetPosition({0, 1, 0});
+  SceneObject& child = world.CreateObject("child", &ui);
+  SceneObject& high = world.CreateObject("high");
+  high.SetPosition({0, 50, 0});
+  SceneObject& chef = world.CreateObject("chef");
+  world.KeepToWindow(high);
+  world.KeepToWindow(low);
+  auto roots = [&] {
+    std::vector<SceneObject*> out;
+    world.RootsInWindow(out);
+    return out;
+  };
+  EXPECT_EQ(roots(), (std::vector<SceneObject*>{&ui, &low, &high, &chef})) << "the window is everything until set";
+
+  world.SetWindow(0, 10);
+  EXPECT_EQ(roots(), (std::vector<SceneObject*>{&ui, &low, &chef}));
+  child.SetParent(nullptr);
+  EXPECT_EQ(roots(), (std::vector<SceneObject*>{&ui, &low, &child, &chef}));
+  chef.SetParent(&ui);
+  EXPECT_EQ(roots(), (std::vector<SceneObject*>{&ui, &low, &child}));
+  world.SetWindow(40, 60);
+  EXPECT_EQ(roots(), (std::vector<SceneObject*>{&ui, &child, &high}));
+
+  child.Destroy();
+  world.Frame(0.f);
+  EXPECT_EQ(roots(), (std::vector<SceneObject*>{&ui, &high}));
+}
+
 TEST_F(WorldTest, SceneLoadRebuildsAtTheEndOfTheFrameAndKeepsSurvivorsAndTimeScale) {
   int builds = 0;
   world.SetSceneRecipe([&](World& w) {

@@ -1,0 +1,133 @@
+// The sprite cache against a software renderer on a plain surface (no window, no display).
+#include "SpriteTextures.h"
+
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace bv::desktop {
+namespace {
+
+class DesktopSpriteTextures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface_, nullptr) << SDL_GetError();
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+    sprites_ = std::make_unique<SpriteTextures>(renderer_);
+  }
+  void TearDown() override {
+    sprites_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+  }
+  // The same request on `frames` frames in a row; the last answer.
+  SpriteTextures::Painted Held(const std::string& sprite, float w, float h, SpriteTurn turn = {}, int frames = 2) {
+    SpriteTextures::Painted p;
+    for (int i = 0; i < frames; ++i) {
+      p = sprites_->Get(sprite, {}, w, h, turn);
+      sprites_->EndFrame();
+    }
+    return p;
+  }
+  // The texture's RGBA pixels, copied as they are onto a cleared surface.
+  std::vector<SDL_Color> Pixels(const SpriteTextures::Painted& p) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(p.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(p.texture, 255);
+    const SDL_Rect dst{0, 0, p.width, p.height};
+    SDL_RenderCopy(renderer_, p.texture, nullptr, &dst);
+    SDL_RenderFlush(renderer_);
+    std::vector<SDL_Color> out;
+    for (int y = 0; y < p.height; ++y) {
+      const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
+      for (int x = 0; x < p.width; ++x) out.push_back({row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]});
+    }
+    return out;
+  }
+
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SpriteTextures> sprites_;
+};
+
+int Distance(SDL_Color a, SDL_Color b) {
+  return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+}
+
+// A size held from one frame to the next is painted to the whole pixel (an unscaled copy); a
+// size that changes every frame is served from the larger steps, which it shares.
+TEST_F(DesktopSpriteTextures, HeldSizesArePaintedExactlyPassingOnesShareLargerSteps) {
+  const SpriteTextures::Painted first = sprites_->Get("Knife", {}, 40.4f, 70.2f);
+  EXPECT_EQ(first.width, SpriteTextures::Bucket(40.4f));
+  EXPECT_EQ(first.height, SpriteTextures::Bucket(70.2f));
+  sprites_->EndFrame();
+  const long before = sprites_->paintedCount();
+  const SpriteTextures::Painted held = Held("Knife", 40.4f, 70.2f, {}, 3);
+  EXPECT_EQ(held.width, 40);
+  EXPECT_EQ(held.height, 70);
+  EXPECT_EQ(sprites_->paintedCount(), before + 1);
+
+  // Growing by a pixel a frame, as a pop-up does: a step's texture, or one that happens to be
+  // cached at exactly the size.
+  const long growing = sprites_->paintedCount();
+  for (int i = 0; i < 20; ++i) {
+    const float w = 41.f + static_cast<float>(i);
+    const SpriteTextures::Painted p = sprites_->Get("Knife", {}, w, 2 * w);
+    EXPECT_TRUE(p.width == SpriteTextures::Bucket(w) || p.width == static_cast<int>(w)) << w << ": " << p.width;
+    sprites_->EndFrame();
+  }
+  EXPECT_LE(sprites_->paintedCount() - growing, 10);
+}
+
+// A turned or mirrored sprite of a held size comes as its own picture, turned about the same
+// centre; a passing size is left for the renderer to turn.
+TEST_F(DesktopSpriteTextures, TurnedPicturesHoldTheTurnAboutTheSameCentre) {
+  const std::vector<SDL_Color> upright = Pixels(Held("Knife", 30, 60));
+  const struct {
+    SpriteTurn turn;
+    int width, height;
+    // The upright pixel (x, y) each turned pixel (i, j) shows.
+    int (*x)(int i, int j);
+    int (*y)(int i, int j);
+  } cases[] = {
+      {{0, true, false}, 30, 60, [](int i, int) { return 29 - i; }, [](int, int j) { return j; }},
+      {{0, false, true}, 30, 60, [](int i, int) { return i; }, [](int, int j) { return 59 - j; }},
+      {{180, false, false}, 30, 60, [](int i, int) { return 29 - i; }, [](int, int j) { return 59 - j; }},
+      {{90, false, false}, 60, 30, [](int, int j) { return j; }, [](int i, int) { return 59 - i; }},
+      {{-270.2, false, false}, 60, 30, [](int, int j) { return j; }, [](int i, int) { return 59 - i; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.turn.degrees << " degrees, flip " << c.turn.flipX << c.turn.flipY);
+    const SpriteTextures::Painted p = Held("Knife", 30, 60, c.turn, 1);
+    ASSERT_TRUE(p.turned);
+    ASSERT_EQ(p.width, c.width);
+    ASSERT_EQ(p.height, c.height);
+    const std::vector<SDL_Color> turned = Pixels(p);
+    int worst = 0;
+    for (int j = 0; j < p.height; ++j)
+      for (int i = 0; i < p.width; ++i)
+        worst = std::max(worst, Distance(turned[j * p.width + i], upright[c.y(i, j) * 30 + c.x(i, j)]));
+    EXPECT_LE(worst, 2);
+  }
+
+  // 45 degrees: a box round the turned picture, grown evenly on both sides.
+  const SpriteTextures::Painted diagonal = Held("Knife", 30, 60, {45}, 1);
+  EXPECT_TRUE(diagonal.turned);
+  EXPECT_EQ(diagonal.width % 2, 0);
+  EXPECT_GE(diagonal.width, 63);
+  EXPECT_GE(diagonal.height, 63);
+
+  EXPECT_FALSE(sprites_->Get("Knife", {}, 33.3f, 66.6f, {45}).turned);
+}
+
+}  // namespace
+}  // namespace bv::desktop
