@@ -67,8 +67,17 @@ struct ClimbingRun {
   void Steer() { pilot->BeforeFrame(); }
   // One frame of the world: logic and physics.
   void Step() { driver->Advance(1); }
-  // False once the run is over or paused (an offer, game over): time for a new run.
+  // False once the run is over or paused (an offer, game over).
   bool InPlay() const { return world->timeScale() > 0; }
+  // Plays on through a pause as the player would (the autopilot declines an offer), for at most
+  // `frames` frames; false if the run did not go on (game over): time for a new run.
+  bool PlayOnThroughPause(int frames = 600) {
+    for (int i = 0; i < frames && !InPlay(); ++i) {
+      Steer();
+      Step();
+    }
+    return InPlay();
+  }
 };
 
 }  // namespace bv::bench

@@ -58,18 +58,23 @@ void BM_SceneBuild(benchmark::State& state) {
   state.counters["bodies"] = world.physics().box2d().GetBodyCount();
 }
 
-// The autopilot keeps the chef climbing; it is outside the game, so its own work is off the clock.
+// The autopilot keeps the chef climbing; it is outside the game, so its own work is off the clock,
+// and so are the frames of a pause (an offer it declines) and the building of a new run after a
+// game over.
 void BM_RunFrame(benchmark::State& state) {
   QuietLog();
   auto run = std::make_unique<ClimbingRun>(NewRun(static_cast<int>(state.range(0))));
+  long runs = 1;
   for (auto _ : state) {
     state.PauseTiming();
-    if (!run->InPlay()) run = std::make_unique<ClimbingRun>(NewRun(static_cast<int>(state.range(0))));
+    if (!run->PlayOnThroughPause()) run = std::make_unique<ClimbingRun>(NewRun(static_cast<int>(state.range(0)))), ++runs;
     run->Steer();
     state.ResumeTiming();
     run->Step();
   }
   state.counters["bodies"] = run->world->physics().box2d().GetBodyCount();
+  // Frames per run: a run that ends soon is timed mostly in its first frames.
+  state.counters["frames_per_run"] = static_cast<double>(state.iterations()) / static_cast<double>(runs);
 }
 
 void BM_BarePhysicsStep(benchmark::State& state) {

@@ -7,26 +7,24 @@
 
 namespace bv {
 
-void MoveUpDownScript::OnFirstFrame() { startPosition = object().position().xy(); }
+void MoveUpDownScript::OnFirstFrame() {
+  startPosition = object().position().xy();
+  startClock_ = world().frameClock();
+}
 
 void MoveUpDownScript::OnFrame() {
-  if (object().outsideWindow()) {
-    // Nobody sees it there: keep the clock, and the first frame back in the window places it.
-    elapsedTime += world().time().deltaTime;
-    return;
-  }
   // Ping-pong over the full travel L: up for L / moveSpeed seconds, down for as long. Without a
   // travel there is no ping-pong (its period would be zero), so the object holds its start height.
+  // The time is that of the frames before this one, so the first frame shows the bottom.
   const float travel = 2 * moveDistance;
   float y = startPosition.y;
   if (travel > 0) {
-    const float t = elapsedTime * moveSpeed;
+    const float t = static_cast<float>(world().frameClock() - startClock_) * moveSpeed;
     const float r = Clamp(t - std::floor(t / (2 * travel)) * 2 * travel, 0, 2 * travel);
     const float p = travel - std::fabs(r - travel);
     y = startPosition.y + p - moveDistance;
   }
   object().SetPosition({object().position().x, y, 0});
-  elapsedTime += world().time().deltaTime;
 }
 
 }  // namespace bv

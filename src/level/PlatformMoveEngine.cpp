@@ -20,11 +20,14 @@ void PlatformMoveEngine::OnFirstFrame() {
   movingRight = Random::Value() < 0.5f;
 }
 
+void PlatformMoveEngine::OnOutsideWindow(bool outside) {
+  if (outside)
+    leftAt_ = PowerupManager::wrenchFreeSteps;
+  else
+    stepsAway_ += PowerupManager::wrenchFreeSteps - leftAt_;
+}
+
 void PlatformMoveEngine::OnPhysicsStep() {
-  if (object().outsideWindow()) {
-    if (!PowerupManager::wrenchActive) ++stepsAway_;
-    return;
-  }
   SceneObject* deck = platform.get();
   if (!deck) return;
   const float dt = world().time().deltaTime;

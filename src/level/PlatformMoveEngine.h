@@ -9,11 +9,11 @@ class SceneObject;
 
 // Slides a moving platform's deck (and `lines` with it) between minX and maxX and turns its two
 // gears, every physics step, except while the Wrench holds every moving platform still. Outside
-// the world's stepped window it only counts the steps it would have moved, and on coming back
-// it is placed, facing the way, that those steps would have left it.
+// the world's stepped window it rests; on coming back it is placed, facing the way, that the
+// steps it would have moved meanwhile (the power-up manager counts them) would have left it.
 class PlatformMoveEngine : public Behaviour {
  public:
-  PlatformMoveEngine() : Behaviour(kPhysicsStep) {}
+  PlatformMoveEngine() : Behaviour(kPhysicsStep | kRestsOutsideWindow) {}
 
   Ref<SceneObject> platform;  // the deck
   Ref<SceneObject> leftGear;
@@ -27,6 +27,7 @@ class PlatformMoveEngine : public Behaviour {
  protected:
   void OnFirstFrame() override;
   void OnPhysicsStep() override;
+  void OnOutsideWindow(bool outside) override;
 
  private:
   void TurnGears(bool clockwise, float dt);
@@ -34,6 +35,7 @@ class PlatformMoveEngine : public Behaviour {
   void CatchUp(long steps, float dt);
 
   long stepsAway_ = 0;  // steps the deck would have moved while outside the window
+  long leftAt_ = 0;     // the Wrench-free step count when it left the window
 };
 
 }  // namespace bv

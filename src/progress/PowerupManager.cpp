@@ -24,6 +24,7 @@ bool PowerupManager::wrenchActive = false;
 bool PowerupManager::invulnerabilityActive = false;
 float PowerupManager::invulnerabilityTimer = 1;
 int PowerupManager::levelHeight = 0;
+long PowerupManager::wrenchFreeSteps = 0;
 
 void PowerupManager::ResetPowerupState() {
   levelHeight = 0;
@@ -33,6 +34,7 @@ void PowerupManager::ResetPowerupState() {
 static StaticReset resetStatics([] {
   PowerupManager::ResetPowerupState();
   PowerupManager::invulnerabilityTimer = 1;
+  PowerupManager::wrenchFreeSteps = 0;
 });
 
 namespace {
@@ -203,6 +205,7 @@ void PowerupManager::OnPhysicsStep() {
   const float dt = world().time().fixedDeltaTime;
   RunTimedPowerup(shieldActive, shieldTimer, kShieldTime, &PlayerEngine::shieldEquip);
   RunTimedPowerup(wrenchActive, wrenchTimer, kWrenchTime, &PlayerEngine::wrenchEquip);
+  if (!wrenchActive) ++wrenchFreeSteps;
 
   if (cheeseJetActive) {
     jetCheeseTimer -= dt;

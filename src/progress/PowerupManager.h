@@ -29,6 +29,10 @@ class PowerupManager : public Behaviour {
   static bool invulnerabilityActive;
   static float invulnerabilityTimer;  // seconds left of the invulnerability window
   static int levelHeight;             // twice the number of regular platforms; 0 between runs
+  // Physics steps in which the Wrench did not hold the moving platforms, counted at this
+  // manager's step, which comes before every platform's: a platform resting outside the window
+  // reads how far it would have moved from this.
+  static long wrenchFreeSteps;
 
   // Back to the state of no run: every power-up off, no level height. The invulnerability timer
   // is left as it is.

@@ -68,5 +68,32 @@ TEST_F(MoveUpDownScriptTest, WithoutATravelItHoldsItsStartHeight) {
   }
 }
 
+// Two like bobbers, one kept to the window far above it: the far one is not called while it is
+// outside, and once the window takes it in it stands where the one bobbing all along does.
+TEST_F(MoveUpDownScriptTest, ABobberOutsideTheWindowComesBackInStepWithOneBobbingAllAlong) {
+  for (const int framesAway : {1, 37, 5000}) {
+    SCOPED_TRACE(framesAway);
+    SceneObject *near = nullptr, *far = nullptr;
+    Start(
+        [&](World& w) {
+          near = &w.CreateObject("Near");
+          far = &w.CreateObject("Far");
+          near->SetPosition({0, 6, 0});
+          far->SetPosition({0, 506, 0});
+          for (SceneObject* o : {near, far}) o->AddComponent<MoveUpDownScript>().moveSpeed = 0.37f;
+          w.SetWindow(0, 10);
+          w.KeepToWindow(*far);
+        },
+        1.f / 60);
+    driver().Advance(framesAway);
+    world().SetTimeScale(0);
+    driver().Advance(3);  // a pause moves neither
+    world().SetTimeScale(1);
+    world().SetWindow(0, 1000);
+    driver().Advance(2);
+    EXPECT_NEAR(far->position().y - 500, near->position().y, 1e-4);
+  }
+}
+
 }  // namespace
 }  // namespace bv::testing

@@ -130,9 +130,9 @@ TEST_F(PlatformMoveEngineTest, ADeckBeyondATurningPointHeadsBackFromItsFirstStep
   }
 }
 
-// Two like platforms, one kept to the window far above it: the far one only counts its steps
-// (none while the Wrench holds), and once the window takes it in it stands, faces and has turned
-// its gears as the one moved step by step. (Both stand on x0 + k * step to rounding; a turning
+// Two like platforms, one kept to the window far above it: the far one rests (the power-up
+// manager counts the steps free of the Wrench), and once the window takes it in it stands, faces
+// and has turned its gears as the one moved step by step. (Both stand on x0 + k * step to rounding; a turning
 // point lying exactly on that lattice may be met a step apart, so the cases keep clear of one.)
 TEST_F(PlatformMoveEngineTest, ADeckOutsideTheWindowComesBackWhereItsStepsWouldHaveTakenIt) {
   struct Case {
@@ -153,6 +153,7 @@ TEST_F(PlatformMoveEngineTest, ADeckOutsideTheWindowComesBackWhereItsStepsWouldH
     std::vector<Platform> platforms;
     Start(
         [&](World& w) {
+          w.CreateObject("PowerupManager").AddComponent<PowerupManager>();
           for (float height : {5.f, 500.f}) {
             SceneObject& root = w.CreateObject("MovingPlatform");
             root.SetPosition({0, height, 0});

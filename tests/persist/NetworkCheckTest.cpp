@@ -14,6 +14,7 @@
 #include "support/LoopbackServer.h"
 
 #include <algorithm>
+#include <utility>
 #include <filesystem>
 #include <fstream>
 
@@ -42,10 +43,16 @@ class NetworkCheckTest : public testing::GameSceneFixture {
     sink = trace::AddSink([this](const nlohmann::ordered_json& e) {
       if (e.value("http", "") == "GET") requested.push_back(e["url"].get<std::string>());
     });
+    // From before the scene is built: the app-services check may answer on its worker thread
+    // before the first frame. The log calls its sinks one at a time.
+    errorSink = log::AddSink([this](log::Level level, std::string_view text) {
+      if (level == log::Level::Error) errors.emplace_back(text);
+    });
     PrepareSave();
   }
   void TearDown() override {
     trace::RemoveSink(sink);
+    log::RemoveSink(errorSink);
     GameSceneFixture::TearDown();
     Activity::Current().WaitForUiThread();
     sdk::AppServices::WaitForChecks();
@@ -78,6 +85,8 @@ class NetworkCheckTest : public testing::GameSceneFixture {
   std::vector<std::string> requested;
   std::vector<double> reloads;
   int sink = 0;
+  int errorSink = -1;
+  std::vector<std::string> errors;  // error lines logged since before the scene was built
 };
 
 TEST_F(NetworkCheckTest, AFirstLaunchSavesTheMainDocumentAndIsReleasedOnTheNextFrame) {
@@ -123,13 +132,9 @@ TEST_F(LaterLaunch, IsReleasedAtCreationWithoutTheMainDocumentWhileTheRestStillS
 
   // The app-services check answers on its worker thread; a status other than available is an
   // error line, and a second check follows.
-  std::vector<std::string> errors;
-  const int id = log::AddSink([&](log::Level level, std::string_view text) {
-    if (level == log::Level::Error) errors.emplace_back(text);
-  });
   sdk::AppServices::WaitForChecks();
   sdk::AppServices::WaitForChecks();
-  log::RemoveSink(id);
+  log::RemoveSink(std::exchange(errorSink, -1));
   EXPECT_NE(std::find(errors.begin(), errors.end(), "NetworkCheck : Could not resolve all app services dependencies: missing"),
             errors.end());
 

@@ -36,6 +36,9 @@ class Behaviour : public Component {
     kFrame = 1u << 0,
     kAfterFrame = 1u << 1,
     kPhysicsStep = 1u << 2,
+    // Does nothing while its object is outside the world's stepped window: the engine leaves it
+    // out of the per-frame, after-frame and physics-step calls there (it keeps its first frame).
+    kRestsOutsideWindow = 1u << 3,
   };
 
   explicit Behaviour(unsigned hooks = kNone, int executionOrder = 0)
@@ -89,6 +92,8 @@ class Behaviour : public Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool enableCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
+  bool parked_ = false;        // resting outside the window: out of the call lists
+  unsigned long callOrder_ = 0;  // its place in the call lists: creation order
   std::map<std::string, std::function<void()>> operations_;
 };
 

@@ -42,7 +42,10 @@ bool SceneObject::outsideWindow() const {
 }
 
 void SceneObject::PropagateOutsideWindow(bool outside) {
-  for (auto& c : components_) c->OnOutsideWindow(outside);
+  for (auto& c : components_) {
+    c->OnOutsideWindow(outside);
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) world_->Park(*b, outside);
+  }
   for (auto* child : children_) child->PropagateOutsideWindow(outside);
 }
 

@@ -221,9 +221,13 @@ void World::RequestCreate(Behaviour& b) {
 
 void World::RunCreate(Behaviour& b) {
   b.created_ = true;
-  if (b.hooks_ & Behaviour::kFrame) frameList_.push_back(&b);
-  if (b.hooks_ & Behaviour::kAfterFrame) afterFrameList_.push_back(&b);
-  if (b.hooks_ & Behaviour::kPhysicsStep) physicsList_.push_back(&b);
+  b.callOrder_ = nextCallOrder_++;
+  b.parked_ = (b.hooks_ & Behaviour::kRestsOutsideWindow) && b.object().outsideWindow();
+  if (!b.parked_) {
+    if (b.hooks_ & Behaviour::kFrame) frameList_.items.push_back(&b);
+    if (b.hooks_ & Behaviour::kAfterFrame) afterFrameList_.items.push_back(&b);
+    if (b.hooks_ & Behaviour::kPhysicsStep) physicsList_.items.push_back(&b);
+  }
   Guard(b, "creation", [&] { b.OnCreate(); });
   if (b.enabled_ && b.object().activeInHierarchy() && !b.object().destroyPending_) NotifyEnabled(b, true);
 }
@@ -240,6 +244,40 @@ void World::NotifyEnabled(Behaviour& b, bool enabled) {
     b.enableCalled_ = false;
     Guard(b, "disable", [&] { b.OnDisable(); });
   }
+}
+
+void World::Park(Behaviour& b, bool parked) {
+  if (!(b.hooks_ & Behaviour::kRestsOutsideWindow) || !b.created_ || b.parked_ == parked) return;
+  b.parked_ = parked;
+  auto update = [&](CallList& list) {
+    auto& items = list.items;
+    auto at = std::lower_bound(items.begin(), items.end(), b.callOrder_,
+                               [](const Behaviour* e, unsigned long order) { return e->callOrder_ < order; });
+    const long index = at - items.begin();
+    if (parked) {
+      if (at == items.end() || *at != &b) return;
+      items.erase(at);
+      if (list.cursor >= 0 && index <= list.cursor) --list.cursor;
+    } else {
+      items.insert(at, &b);
+      if (list.cursor >= 0 && index <= list.cursor) ++list.cursor;
+    }
+  };
+  if (b.hooks_ & Behaviour::kFrame) update(frameList_);
+  if (b.hooks_ & Behaviour::kAfterFrame) update(afterFrameList_);
+  if (b.hooks_ & Behaviour::kPhysicsStep) update(physicsList_);
+}
+
+template <class Fn>
+void World::Call(CallList& list, const char* hook, Fn&& fn) {
+  // Behaviours created during the calls wait for the next round.
+  const unsigned long end = nextCallOrder_;
+  for (list.cursor = 0; list.cursor < static_cast<long>(list.items.size()); ++list.cursor) {
+    Behaviour* b = list.items[static_cast<size_t>(list.cursor)];
+    if (b->callOrder_ >= end) break;
+    if (b->started_ && b->IsActiveAndEnabled()) Guard(*b, hook, [&] { fn(*b); });
+  }
+  list.cursor = -1;
 }
 
 void World::NotifyActiveChanged(const SceneObject& o, bool active) {
@@ -267,16 +305,11 @@ void World::Frame(float realSeconds) {
   RunPhysicsSteps();
   FramePump::RunAll(realSeconds);
 
-  for (size_t i = 0, n = frameList_.size(); i < n; ++i) {
-    Behaviour* b = frameList_[i];
-    if (b->started_ && b->IsActiveAndEnabled()) Guard(*b, "per-frame", [&] { b->OnFrame(); });
-  }
+  Call(frameList_, "per-frame", [](Behaviour& b) { b.OnFrame(); });
+  frameClock_ = time_.time;
   RunDelayedCalls();
   RunRoutines();
-  for (size_t i = 0, n = afterFrameList_.size(); i < n; ++i) {
-    Behaviour* b = afterFrameList_[i];
-    if (b->started_ && b->IsActiveAndEnabled()) Guard(*b, "after-frame", [&] { b->OnAfterFrame(); });
-  }
+  Call(afterFrameList_, "after-frame", [](Behaviour& b) { b.OnAfterFrame(); });
   if (drawer_) drawer_->Draw(*this);
   FinishFrame();
 }
@@ -305,10 +338,7 @@ void World::RunPhysicsSteps() {
     const float frameDelta = time_.deltaTime;
     time_.deltaTime = fixed;
     time_.inPhysicsStep = true;
-    for (size_t i = 0, n = physicsList_.size(); i < n; ++i) {
-      Behaviour* b = physicsList_[i];
-      if (b->started_ && b->IsActiveAndEnabled()) Guard(*b, "physics-step", [&] { b->OnPhysicsStep(); });
-    }
+    Call(physicsList_, "physics-step", [](Behaviour& b) { b.OnPhysicsStep(); });
     physics_->Step(fixed);
     for (const TriggerContact& contact : physics_->TakeTriggerBegins()) {
       SceneObject* a = contact.a.get();
@@ -411,7 +441,7 @@ void World::FreePending() {
                               [&](Behaviour* b) { return b->object().destroyPending_ && freed.count(b) > 0; }),
                list.end());
   };
-  drop(frameList_), drop(afterFrameList_), drop(physicsList_), drop(startQueue_), drop(createQueue_);
+  drop(frameList_.items), drop(afterFrameList_.items), drop(physicsList_.items), drop(startQueue_), drop(createQueue_);
   if (windowedDoomed) ForgetWindowed(doomed);
   loose_.erase(std::remove_if(loose_.begin(), loose_.end(),
                               [&](const SceneObject* o) { return o->destroyPending_ && doomed.count(o) > 0; }),
@@ -421,11 +451,28 @@ void World::FreePending() {
       auto& list = tagged_[o->tag_];
       list.erase(std::find(list.begin(), list.end(), o));
     }
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                [&](const std::unique_ptr<SceneObject>& o) {
-                                  return o->destroyPending_ && doomed.count(o.get()) > 0;
-                                }),
-                 objects_.end());
+  // The objects stay in creation order, that is by serial: each doomed one is found by a search,
+  // and only what follows the first of them moves up, so freeing a few costs no walk over a long
+  // course's objects.
+  std::vector<size_t> at;
+  at.reserve(order.size());
+  for (SceneObject* o : order) {
+    auto it = std::lower_bound(objects_.begin(), objects_.end(), o->serial_,
+                               [](const std::unique_ptr<SceneObject>& e, unsigned long serial) { return e->serial_ < serial; });
+    if (it != objects_.end() && it->get() == o) at.push_back(static_cast<size_t>(it - objects_.begin()));
+  }
+  if (!at.empty()) {
+    std::sort(at.begin(), at.end());
+    size_t kept = at.front(), next = 0;
+    for (size_t i = at.front(); i < objects_.size(); ++i) {
+      if (next < at.size() && at[next] == i) {
+        ++next;
+        continue;
+      }
+      objects_[kept++] = std::move(objects_[i]);
+    }
+    objects_.resize(kept);
+  }
   Compact();
 }
 

@@ -83,9 +83,13 @@ class World {
   // and their behaviours see `object().outsideWindow()` and do only what keeps their clocks
   // (see PlatformMoveEngine, MoveUpDownScript). Entering the window puts everything back where
   // the object now stands. Creation and first-frame steps run for every object as usual.
-  // The window is everything until set, and again after each scene load.
+  // The window is everything until set, and again after each scene load. Behaviours marked
+  // kRestsOutsideWindow are left out of the frame's calls meanwhile, and come back in their place.
   void KeepToWindow(SceneObject& root);
   void SetWindow(float bottom, float top);
+  // Scaled seconds of the frames whose per-frame calls have run: what a behaviour resting outside
+  // the window would have counted by adding each frame's delta in its per-frame call.
+  double frameClock() const { return frameClock_; }
   // Into `out`: the roots in creation order, less those kept to the window while outside it:
   // everything that can be seen or touched, found without a walk over the course.
   void RootsInWindow(std::vector<SceneObject*>& out) const;
@@ -126,6 +130,13 @@ class World {
     double due;
     long order;
   };
+  // Behaviours to call at one step of the frame, in creation order. `cursor` is the entry being
+  // called while the list runs, so that a behaviour leaving or coming back meanwhile keeps the
+  // others' turns as they were.
+  struct CallList {
+    std::vector<Behaviour*> items;
+    long cursor = -1;
+  };
   struct Routine {
     Ref<Behaviour> owner;
     std::function<bool()> step;
@@ -139,6 +150,10 @@ class World {
   void RunCreate(Behaviour& b);
   void NotifyEnabled(Behaviour& b, bool enabled);
   void NotifyActiveChanged(const SceneObject& o, bool active);
+  // Takes a resting behaviour out of its call lists (its object left the window) or puts it back.
+  void Park(Behaviour& b, bool parked);
+  template <class Fn>
+  void Call(CallList& list, const char* hook, Fn&& fn);
   void QueueDestroy(SceneObject& o);
 
   void ForgetWindowed(const std::unordered_set<const SceneObject*>& doomed);
@@ -174,7 +189,9 @@ class World {
   // cost what carries the tag, not the whole course. Untagged objects are not filed.
   std::unordered_map<std::string, std::vector<SceneObject*>> tagged_;
   unsigned long nextSerial_ = 0;
-  std::vector<Behaviour*> frameList_, afterFrameList_, physicsList_, startQueue_, createQueue_;
+  CallList frameList_, afterFrameList_, physicsList_;
+  std::vector<Behaviour*> startQueue_, createQueue_;
+  unsigned long nextCallOrder_ = 0;
   std::vector<DelayedCall> delayed_;
   std::vector<Routine> routines_;
   std::vector<Ref<SceneObject>> destroyQueue_;
@@ -193,6 +210,7 @@ class World {
   Time time_;
   float timeScale_ = 1;
   double physicsAccumulator_ = 0;
+  double frameClock_ = 0;
   int buildDepth_ = 0;
   long delayedOrder_ = 0;
   bool sceneLoadPending_ = false;

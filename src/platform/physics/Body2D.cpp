@@ -28,14 +28,11 @@ Body2D::Body2D(const BodyDef& def) : def_(def) { assert(def.mass > 0); }
 
 Body2D::~Body2D() = default;
 
-b2Body* Body2D::body() {
-  if (body_ || freed_ || physics_) return body_;
-  physics_ = &object().world().physics();
-  PhysicsWorld::Pose pose = PhysicsWorld::PoseOf(object());
+b2BodyDef Body2D::MakeDef(Vec2 position, float radians) const {
   b2BodyDef bd;
   bd.type = ToB2(def_.type);
-  bd.position.Set(pose.position.x, pose.position.y);
-  bd.angle = pose.radians;
+  bd.position.Set(position.x, position.y);
+  bd.angle = radians;
   bd.gravityScale = EffectiveGravityScale();
   bd.linearDamping = def_.linearDamping;
   bd.angularDamping = def_.angularDamping;
@@ -44,8 +41,18 @@ b2Body* Body2D::body() {
   // that a sleeping body would miss (gravity, constraints) wakes it.
   bd.allowSleep = true;
   bd.enabled = object().activeInHierarchy() && !object().outsideWindow();
+  return bd;
+}
+
+b2Body* Body2D::body() {
+  if (body_ || freed_ || physics_) return body_;
+  physics_ = &object().world().physics();
+  PhysicsWorld::Pose pose = PhysicsWorld::PoseOf(object());
+  const b2BodyDef bd = MakeDef(pose.position, pose.radians);
   body_ = physics_->box2d().CreateBody(&bd);
   physics_->Add(*this);
+  // Outside the window the step has nothing to do for it: it joins the step's list on entering.
+  if (object().outsideWindow()) physics_->SetStepped(*this, false);
   syncedVersion_ = object().transformVersion();
   held_ = lastPosition_ = pose.position;
   lastRadians_ = pose.radians;
@@ -65,7 +72,30 @@ void Body2D::OnActivation(bool active) {
 }
 
 void Body2D::OnOutsideWindow(bool outside) {
-  if (!body_) return;
+  if (!body_ && !resting_) return;
+  physics_->SetStepped(*this, !outside);
+  if (outside && resting_) return;
+  if (outside && !body_->GetFixtureList()) {
+    // A body that carries no collider touches nothing: outside the window it leaves Box2D, whose
+    // every step walks all of its bodies, and comes back as it was.
+    const b2Vec2 p = body_->GetPosition(), v = body_->GetLinearVelocity();
+    resting_ = Resting{{p.x, p.y}, body_->GetAngle(), {v.x, v.y}, body_->GetAngularVelocity(), body_->IsAwake()};
+    physics_->box2d().DestroyBody(body_);
+    body_ = nullptr;
+    return;
+  }
+  if (!outside && resting_) {
+    b2BodyDef bd = MakeDef(resting_->position, resting_->radians);
+    bd.linearVelocity.Set(resting_->velocity.x, resting_->velocity.y);
+    bd.angularVelocity = resting_->angularVelocity;
+    bd.awake = resting_->awake;
+    bd.enabled = false;
+    resting_.reset();
+    body_ = physics_->box2d().CreateBody(&bd);
+    for (auto& c : object().components())
+      if (auto* collider = dynamic_cast<Collider*>(c.get())) collider->AttachTo(*this);
+    ApplyMass();
+  }
   const bool enabled = !outside && object().activeInHierarchy();
   if (enabled == body_->IsEnabled()) return;
   if (enabled) SyncFromObject();
@@ -74,6 +104,8 @@ void Body2D::OnOutsideWindow(bool outside) {
 
 void Body2D::OnFreed() {
   freed_ = true;
+  if (resting_) physics_->Remove(*this);
+  resting_.reset();
   if (!body_) return;
   for (auto& c : object().components())
     if (auto* collider = dynamic_cast<Collider*>(c.get())) collider->DetachFrom(*this);
@@ -84,6 +116,7 @@ void Body2D::OnFreed() {
 
 void Body2D::Forget() {
   body_ = nullptr;
+  resting_.reset();
   freed_ = true;
 }
 
@@ -99,17 +132,20 @@ void Body2D::SyncFromObject() {
 }
 
 Vec2 Body2D::position() const {
+  if (resting_ && !movedByCode()) return resting_->position;
   if (!body_ || movedByCode()) return object().position().xy();
   b2Vec2 p = body_->GetPosition();
   return {p.x, p.y};
 }
 
 float Body2D::rotation() const {
+  if (resting_ && !movedByCode()) return resting_->radians * kRadToDeg;
   if (!body_ || movedByCode()) return object().eulerAngles().z;
   return body_->GetAngle() * kRadToDeg;
 }
 
 Vec2 Body2D::velocity() const {
+  if (resting_) return resting_->velocity;
   if (!body_) return {};
   b2Vec2 v = body_->GetLinearVelocity();
   return {v.x, v.y};
@@ -136,6 +172,7 @@ void Body2D::SetVelocity(Vec2 velocity) {
 }
 
 float Body2D::angularVelocity() const {
+  if (resting_) return resting_->angularVelocity * kRadToDeg;
   return body_ ? body_->GetAngularVelocity() * kRadToDeg : 0.f;
 }
 

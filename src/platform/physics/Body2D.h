@@ -6,6 +6,7 @@
 #include <optional>
 
 class b2Body;
+struct b2BodyDef;
 
 namespace bv {
 
@@ -67,6 +68,7 @@ class Body2D : public Component {
 
  private:
   float EffectiveGravityScale() const;
+  b2BodyDef MakeDef(Vec2 position, float radians) const;
   friend class PhysicsWorld;
   friend class Collider;
 
@@ -100,6 +102,15 @@ class Body2D : public Component {
   float lastRadians_ = 0;
   std::optional<float> pendingRadians_;
   bool freed_ = false;
+  // What a body without colliders keeps while it is out of Box2D, outside the window.
+  struct Resting {
+    Vec2 position;
+    float radians;
+    Vec2 velocity;
+    float angularVelocity;  // radians per second
+    bool awake;
+  };
+  std::optional<Resting> resting_;
 };
 
 }  // namespace bv

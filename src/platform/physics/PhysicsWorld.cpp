@@ -33,13 +33,14 @@ struct Roster {
   std::unordered_map<const T*, std::size_t> slots;
   std::size_t holes = 0;
 
-  void Add(T* item) {
-    slots[item] = items.size();
+  bool Add(T* item) {
+    if (!slots.emplace(item, items.size()).second) return false;
     items.push_back(item);
+    return true;
   }
-  void Remove(const T* item) {
+  bool Remove(const T* item) {
     auto it = slots.find(item);
-    if (it == slots.end()) return;
+    if (it == slots.end()) return false;
     items[it->second] = nullptr;
     slots.erase(it);
     if (++holes > items.size() / 2) {
@@ -47,6 +48,7 @@ struct Roster {
       for (std::size_t i = 0; i < items.size(); ++i) slots[items[i]] = i;
       holes = 0;
     }
+    return true;
   }
   template <class F>
   void ForEach(F&& f) const {
@@ -60,6 +62,7 @@ struct Roster {
 struct PhysicsWorld::Impl : b2ContactListener {
   b2World world{b2Vec2(0.f, -9.81f)};
   Roster<Body2D> bodies;
+  Roster<Body2D> steppedBodies;  // the bodies that the step visits
   Roster<Collider> colliders;
   // The bodies, parents first; sorted again only when bodies come or go or an object changes parent.
   std::vector<Body2D*> writeOrder;
@@ -100,14 +103,14 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::Step(float dt) {
   Impl& m = *impl_;
   m.colliders.ForEach([](Collider* c) { c->BeforeStep(); });
-  m.bodies.ForEach([](Body2D* b) { b->BeforeStep(); });
+  m.steppedBodies.ForEach([](Body2D* b) { b->BeforeStep(); });
 
   m.world.Step(dt, kVelocityIterations, kPositionIterations);
 
   // Parents first: writing a parent's pose moves its children, whose own bodies then correct them.
   if (m.writeOrderStale || m.sortedHierarchy != SceneObject::hierarchyVersion()) {
     m.writeOrder.clear();
-    m.bodies.ForEach([&m](Body2D* b) { m.writeOrder.push_back(b); });
+    m.steppedBodies.ForEach([&m](Body2D* b) { m.writeOrder.push_back(b); });
     std::stable_sort(m.writeOrder.begin(), m.writeOrder.end(),
                      [](Body2D* a, Body2D* b) { return Depth(a->object()) < Depth(b->object()); });
     m.writeOrderStale = false;
@@ -143,11 +146,14 @@ PhysicsWorld::Pose PhysicsWorld::PoseOf(const SceneObject& object) {
 
 void PhysicsWorld::Add(Body2D& body) {
   impl_->bodies.Add(&body);
-  impl_->writeOrderStale = true;
+  SetStepped(body, true);
 }
 void PhysicsWorld::Remove(Body2D& body) {
   impl_->bodies.Remove(&body);
-  impl_->writeOrderStale = true;
+  SetStepped(body, false);
+}
+void PhysicsWorld::SetStepped(Body2D& body, bool stepped) {
+  if (stepped ? impl_->steppedBodies.Add(&body) : impl_->steppedBodies.Remove(&body)) impl_->writeOrderStale = true;
 }
 void PhysicsWorld::Add(Collider& collider) { impl_->colliders.Add(&collider); }
 void PhysicsWorld::Remove(Collider& collider) { impl_->colliders.Remove(&collider); }

@@ -60,6 +60,8 @@ class PhysicsWorld {
   // and so that they can be told when this world goes first.
   void Add(Body2D& body);
   void Remove(Body2D& body);
+  // A body outside the stepped window is disabled: the step leaves it out until it is back.
+  void SetStepped(Body2D& body, bool stepped);
   void Add(Collider& collider);
   void Remove(Collider& collider);
 

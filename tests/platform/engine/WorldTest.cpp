@@ -193,6 +193,57 @@ TEST_F(WorldTest, TagLookupsAnswerInCreationOrderAndFollowRetagsAndDestruction) 
   EXPECT_TRUE(world.FindAllWithTag("Nothing").empty());
 }
 
+// A behaviour that rests outside the window is out of the frame's calls there and back in its
+// place on returning, even when the window moves in the middle of the calls: each is called
+// exactly when its object is inside at its turn, in creation order.
+TEST_F(WorldTest, RestingBehavioursAreCalledOnlyInsideTheWindowInTheirTurn) {
+  class Rester : public Behaviour {
+   public:
+    explicit Rester(std::string tag) : Behaviour(kFrame | kRestsOutsideWindow), tag_(std::move(tag)) {}
+
+   protected:
+    void OnFirstFrame() override { journal.push_back(tag_ + ".first"); }
+    void OnFrame() override { journal.push_back(tag_ + ".frame"); }
+
+   private:
+    std::string tag_;
+  };
+  class Mover : public Behaviour {
+   public:
+    Mover() : Behaviour(kFrame) {}
+    std::vector<std::pair<float, float>> windows;  // one per frame, then none
+
+   protected:
+    void OnFrame() override {
+      journal.push_back("mover");
+      if (windows.empty()) return;
+      world().SetWindow(windows.front().first, windows.front().second);
+      windows.erase(windows.begin());
+    }
+  };
+  auto rester = [&](const char* name, float y) {
+    SceneObject& o = world.CreateObject(name);
+    o.SetPosition({0, y, 0});
+    o.AddComponent<Rester>(name);
+    world.KeepToWindow(o);
+  };
+  world.SetWindow(0, 10);
+  rester("a", 1);
+  Mover& mover = world.CreateObject("mover").AddComponent<Mover>();
+  mover.windows = {{40, 60}, {0, 10}};
+  rester("b", 2);
+  rester("c", 50);
+  rester("d", 100);  // outside from its creation on: it has its first frame, never a call
+
+  world.Frame(0.01f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.first", "b.first", "c.first", "d.first", "a.frame", "mover",
+                                              "c.frame"}));
+  world.Frame(0.01f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"mover", "b.frame"}));
+  world.Frame(0.01f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.frame", "mover", "b.frame"}));
+}
+
 // What drawing and touch routing look at: roots in creation order, course pieces only while the
 // window holds them, whatever became or stopped being a root in between.
 TEST_F(WorldTest, RootsInWindowAreInCreationOrderAndLeaveOutPiecesOutsideTheWindow) {
