@@ -27,6 +27,7 @@ class FallingCheeseEngine : public Behaviour {
   void OnFrame() override;
 
  private:
+  Vec3 at_;    // its world position
   Vec3 fall_;  // one frame's move, for frames of `fallStep_` units down its own axis
   float fallStep_ = std::numeric_limits<float>::quiet_NaN();
 };
