@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <unordered_map>
 
@@ -58,16 +59,16 @@ const char* const kDeclineButtons[Autopilot::kDeclineButtonCount] = {
 
 using Box = Autopilot::Box;
 
-bool BoxOf(const SceneObject& o, Box& box) {
-  const Collider* c = o.GetComponent<Collider>();
-  if (!c) return false;
+// How far the chef can have moved sideways `t` seconds from now, setting off after `delay`.
+float Run(float t, float delay) { return kMaxSpeed * std::max(t - delay, 0.f); }
+
+Box BoxOf(const SceneObject& o, const Collider& c) {
   Vec3 scale = o.lossyScale();
-  Vec2 size = c->def().shape == ColliderShape::Circle ? Vec2{2 * c->def().radius, 2 * c->def().radius} : c->def().size;
+  Vec2 size = c.def().shape == ColliderShape::Circle ? Vec2{2 * c.def().radius, 2 * c.def().radius} : c.def().size;
   float w = size.x * std::fabs(scale.x), h = size.y * std::fabs(scale.y);
   Vec3 p = o.position();
-  float cx = p.x + c->def().offset.x * scale.x, cy = p.y + c->def().offset.y * scale.y;
-  box = {cx - w / 2, cx + w / 2, cy - h / 2, cy + h / 2};
-  return true;
+  float cx = p.x + c.def().offset.x * scale.x, cy = p.y + c.def().offset.y * scale.y;
+  return {cx - w / 2, cx + w / 2, cy - h / 2, cy + h / 2};
 }
 
 }  // namespace
@@ -132,10 +133,12 @@ void Autopilot::LearnCourse(SceneObject& chef) {
   samples_.clear();
   for (const char* tag : {"Platforms", "WinPlatform"})
     for (SceneObject* o : world.FindAllWithTag(tag)) {
-      Box b;
-      if (!BoxOf(*o, b)) continue;
+      const Collider* c = o->GetComponent<Collider>();
+      if (!c) continue;
+      const Box b = BoxOf(*o, *c);
       Deck d;
       d.object = o;
+      d.collider = c;
       d.top = b.top;
       d.halfWidth = (b.right - b.left) / 2;
       decks_.push_back(std::move(d));
@@ -145,7 +148,8 @@ void Autopilot::LearnCourse(SceneObject& chef) {
   std::unordered_map<const SceneObject*, size_t> index;
   for (size_t i = 0; i < decks_.size(); ++i) index[decks_[i].object.get()] = i;
   for (SceneObject* h : world.FindAllWithTag("Obstacle"))
-    if (auto it = index.find(h->parent()); it != index.end()) decks_[it->second].hazards.push_back(h);
+    if (auto it = index.find(h->parent()); it != index.end())
+      if (const Collider* c = h->GetComponent<Collider>()) decks_[it->second].hazards.push_back({h, c});
 }
 
 float Autopilot::CountdownLeft(double now) {
@@ -168,7 +172,7 @@ void Autopilot::Watch(Deck& deck, double now) {
   }
   if (x == deck.lastX) return;
   if (std::fabs(x - deck.lastX) > kLargestStep) {  // put somewhere else: watch it afresh
-    deck = Deck{deck.object, std::move(deck.hazards), deck.top, deck.halfWidth};
+    deck = Deck{deck.object, deck.collider, std::move(deck.hazards), deck.top, deck.halfWidth};
     Watch(deck, now);
     return;
   }
@@ -278,15 +282,38 @@ void Autopilot::Steer(SceneObject& chef) {
   for (auto d = first; d != last; ++d)
     if (d->object) Watch(*d, now);
 
+  // Higher decks first, but not at any price: room to spare counts nearly as much as a deck.
+  auto scoreOf = [](float level, float room, float distance, bool win) {
+    return room <= 0 ? -100 + room : level / 2 + 3 * std::min(room, 0.35f) - 0.05f * distance + (win ? 10 : 0);
+  };
+  // The pick is the best score, and of equal scores the one on the lowest deck and, on it, the
+  // leftmost spot. The decks are tried from the highest down, and a deck or a spot whose score
+  // cannot beat the pick so far is not worked out: a deck scores at most what 0.35 room at no
+  // distance would, a spot at most what the room it starts with would (float rounding keeps
+  // such a bound at or above every score under it).
   float bestScore = -std::numeric_limits<float>::infinity();
+  ptrdiff_t bestDeck = 0;
+  int bestColumn = 0;
+  bool found = false;
+  auto beats = [&](float score, ptrdiff_t deck, int column) {
+    return score > bestScore ||
+           (found && score == bestScore && (deck < bestDeck || (deck == bestDeck && column < bestColumn)));
+  };
+  auto bound = [&](float level, float room, float distance, bool win) {
+    return std::max(scoreOf(level, room, distance, win), -100.f);
+  };
   float goal = p.x;
-  for (auto target = first; target != last; ++target) {
+  for (auto target = last; target != first;) {
+    --target;
+    const ptrdiff_t index = target - decks_.begin();
     SceneObject* deckObject = target->object.get();
-    Box deck;
-    if (!deckObject || !BoxOf(*deckObject, deck)) continue;
+    if (!deckObject) continue;
+    const Box deck = BoxOf(*deckObject, *target->collider);
     const float level = deck.top + kChefRadius;
     const float landing = down(level);
     if (level > apex || level < fallLine + 0.1f || !(landing > 0)) continue;
+    const bool win = deckObject->tag() == "WinPlatform";
+    if (!beats(bound(level, 0.35f, 0, win), index, 0)) continue;
 
     // Everything the chef must miss on the way down to this deck: the hazards on it, the decks
     // above it that it falls past, and their hazards; each where it will be at the time.
@@ -299,22 +326,23 @@ void Autopilot::Steer(SceneObject& chef) {
       for (int i = 0; i < n; ++i) {
         const float t = from + (to - from) * static_cast<float>(i) / static_cast<float>(n - 1);
         const float moved = d.speed > 0 ? DeckXAt(d, t) - x : 0;
-        keepouts_.push_back({t, left + moved - keep, right + moved + keep});
+        keepouts_.push_back({left + moved - keep, right + moved + keep, {Run(t, 0), Run(t, kReaction)}});
       }
     };
     auto keepHazards = [&](const Deck& d) {
-      for (const Ref<SceneObject>& h : d.hazards) {
-        Box hb;
+      for (const Hazard& h : d.hazards) {
+        if (!h.object) continue;
+        const Box hb = BoxOf(*h.object, *h.collider);
         float from, to;
-        if (!h || !BoxOf(*h, hb) || !band(hb.top + kChefRadius, hb.bottom - kChefRadius, landing, from, to)) continue;
+        if (!band(hb.top + kChefRadius, hb.bottom - kChefRadius, landing, from, to)) continue;
         keepOut(d, hb.left, hb.right, kChefRadius + kHazardClearance + kClearancePerSpeed * d.speed, from, to);
       }
     };
     keepHazards(*target);
     for (auto other = target + 1; other != last; ++other) {
-      Box ob;
+      if (!other->object) continue;
+      const Box ob = BoxOf(*other->object, *other->collider);
       float from, to;
-      if (!other->object || !BoxOf(*other->object, ob)) continue;
       if (ob.top <= deck.top) continue;
       if (!inside(ob) && band(ob.top + kChefRadius, ob.bottom - kChefRadius, landing, from, to))
         keepOut(*other, ob.left, ob.right, kChefRadius + kDeckClearance + kClearancePerSpeed * other->speed, from, to);
@@ -323,30 +351,46 @@ void Autopilot::Steer(SceneObject& chef) {
 
     const float centre = DeckXAt(*target, landing) - deckObject->position().x + (deck.left + deck.right) / 2;
     const float half = (deck.right - deck.left) / 2;
-    const bool win = deckObject->tag() == "WinPlatform";
     const float reach = half + kLandingReach - kClearancePerSpeed * target->speed;
+    spots_.clear();
     for (float x = centre - reach; x <= centre + reach + 1e-4f; x += 0.05f) {
       if (std::fabs(x) > kGearX) continue;
       const float distance = std::fabs(x - p.x);
       // Where the chef will be: moving straight over at full speed, then holding still.
-      const float delay = distance > 0.02f ? kReaction : 0;
+      const bool late = distance > 0.02f;
+      const float delay = late ? kReaction : 0;
       if (delay + distance / kMaxSpeed > landing) continue;  // out of reach
-      auto chefAt = [&](float t) {
-        return p.x + std::copysign(std::min(kMaxSpeed * std::max(t - delay, 0.f), distance), x - p.x);
-      };
-      float room = reach - std::fabs(x - centre);
-      for (const Keepout& k : keepouts_) {
-        const float at = chefAt(k.time);
-        room = std::min(room, std::max(k.left - at, at - k.right));
-      }
-      // Higher decks first, but not at any price: room to spare counts nearly as much as a deck.
-      const float score = room <= 0 ? -100 + room
-                                    : level / 2 + 3 * std::min(room, 0.35f) - 0.05f * distance + (win ? 10 : 0);
-      if (score > bestScore) {
-        bestScore = score;
-        goal = x;
-      }
+      const float room = reach - std::fabs(x - centre);
+      spots_.push_back({x, distance, room, bound(level, room, distance, win), late});
     }
+    auto tryAt = [&](int column) {
+      const Spot& spot = spots_[column];
+      if (!beats(spot.bound, index, column)) return;
+      float room = spot.room;
+      // The room only shrinks: give up on the spot as soon as it can no longer win.
+      for (const Keepout& k : keepouts_) {
+        const float at = p.x + std::copysign(std::min(k.run[spot.late], spot.distance), spot.x - p.x);
+        const float r = std::max(k.left - at, at - k.right);
+        if (!(r < room)) continue;
+        room = r;
+        if (!beats(bound(level, room, spot.distance, win), index, column)) return;
+      }
+      const float score = scoreOf(level, room, spot.distance, win);
+      if (!beats(score, index, column)) return;
+      bestScore = score;
+      bestDeck = index;
+      bestColumn = column;
+      found = true;
+      goal = spot.x;
+    };
+    // The most promising spot first: once it is scored, most others cannot beat it.
+    const int spots = static_cast<int>(spots_.size());
+    int promising = 0;
+    for (int i = 1; i < spots; ++i)
+      if (spots_[i].bound > spots_[promising].bound) promising = i;
+    if (spots > 0) tryAt(promising);
+    for (int i = 0; i < spots; ++i)
+      if (i != promising) tryAt(i);
   }
   SetFinger(std::clamp((goal - p.x) * 12, -kMaxSpeed, kMaxSpeed));
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace bv {
+class Collider;
 class HeadlessDriver;
 class SceneObject;
 }
@@ -39,10 +40,16 @@ class Autopilot {
   void Release();
 
  private:
+  // The colliders are looked up once: an object keeps its components for life.
+  struct Hazard {
+    Ref<SceneObject> object;
+    const Collider* collider;
+  };
   // A deck as the autopilot watches it: its hazards, and how it slides.
   struct Deck {
     Ref<SceneObject> object;
-    std::vector<Ref<SceneObject>> hazards;
+    const Collider* collider = nullptr;
+    std::vector<Hazard> hazards;
     float top = 0;  // at the start of the run; decks only slide sideways
     float halfWidth = 0;
     bool seen = false;
@@ -52,10 +59,11 @@ class Autopilot {
     float farLeft = 0, farRight = 0;  // where it turned, once seen turning
     bool turnedLeft = false, turnedRight = false;
   };
-  // Where the chef's centre must not be at a moment of its fall, `time` seconds from now.
+  // Where the chef's centre must not be at a moment of its fall, and how far it can have moved
+  // by then: setting off at once, or a reaction later.
   struct Keepout {
-    float time;
     float left, right;
+    float run[2];
   };
 
   bool PressDeclineButton();
@@ -96,6 +104,14 @@ class Autopilot {
   std::vector<Sample> samples_;
   int stillFrames_ = 0;  // frames in a row the chef has not moved up or down
   std::vector<Keepout> keepouts_;  // reused every frame
+  // Where on a deck the chef could come down, from the left: how far it has to go (setting off
+  // late, after a reaction, when the way is longer than a hair), the room the deck leaves, and
+  // the most it could score there.
+  struct Spot {
+    float x, distance, room, bound;
+    bool late;
+  };
+  std::vector<Spot> spots_;  // reused every frame
 };
 
 }  // namespace bv::app

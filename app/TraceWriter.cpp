@@ -7,7 +7,9 @@
 #include "platform/engine/FramePump.h"
 #include "platform/window/Activity.h"
 
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace bv::app {
 namespace {
@@ -16,7 +18,49 @@ namespace {
 // Dividing by the power of ten (rather than multiplying by its inverse) gives the shortest decimal.
 double Round(double v) { return std::round(v * 1e4) / 1e4; }
 
+// The frequent lines (spawns, sounds, flags, labels) are written straight into text, in the very
+// bytes the JSON library's compact dump gives (its own shortest-digits number format included):
+// building a JSON object for each cost more than a frame of the rain they report.
+void AppendNumber(std::string& out, double v) {
+  if (!std::isfinite(v)) {
+    out += "null";
+    return;
+  }
+  char digits[64];
+  out.append(digits, nlohmann::detail::to_chars(digits, digits + sizeof digits, v));
+}
+
+void AppendNumber(std::string& out, long v) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+}
+
+void AppendString(std::string& out, std::string_view text) {
+  for (const char c : text)
+    if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') {  // escapes, non-ASCII: as the library writes them
+      out += nlohmann::ordered_json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+      return;
+    }
+  out += '"';
+  out += text;
+  out += '"';
+}
+
 }  // namespace
+
+std::string TraceWriter::BeginLine() const {
+  std::string line = "{\"frame\":";
+  AppendNumber(line, world_.time().frameCount);
+  line += ",\"t\":";
+  AppendNumber(line, Round(world_.time().unscaledTime));
+  return line;
+}
+
+void TraceWriter::EndLine(std::string& line) {
+  line += "}\n";
+  std::lock_guard lock(mutex_);
+  out_ << line;
+}
 
 TraceWriter::TraceWriter(World& world, std::ostream& out) : world_(world), out_(out) {
   world_.AddObserver(this);
@@ -69,24 +113,55 @@ void TraceWriter::Write(nlohmann::ordered_json event) {
 }
 
 void TraceWriter::OnActiveChanged(const SceneObject& object, bool active) {
-  Write({{"active", object.name()}, {"value", active}});
+  std::string line = BeginLine();
+  line += ",\"active\":";
+  AppendString(line, object.name());
+  line += active ? ",\"value\":true" : ",\"value\":false";
+  EndLine(line);
 }
 
-void TraceWriter::OnTimeScaleChanged(float scale) { Write({{"timeScale", scale}}); }
+void TraceWriter::OnTimeScaleChanged(float scale) {
+  std::string line = BeginLine();
+  line += ",\"timeScale\":";
+  AppendNumber(line, static_cast<double>(scale));
+  EndLine(line);
+}
 
 void TraceWriter::OnPlaced(const SceneObject& copy) {
-  Vec3 p = copy.position();
-  Write({{"spawn", copy.name()}, {"tag", copy.tag()}, {"x", Round(p.x)}, {"y", Round(p.y)}});
+  const Vec3 p = copy.position();
+  std::string line = BeginLine();
+  line += ",\"spawn\":";
+  AppendString(line, copy.name());
+  line += ",\"tag\":";
+  AppendString(line, copy.tag());
+  line += ",\"x\":";
+  AppendNumber(line, Round(p.x));
+  line += ",\"y\":";
+  AppendNumber(line, Round(p.y));
+  EndLine(line);
 }
 
-void TraceWriter::OnSceneLoaded() { Write({{"scene", "loaded"}}); }
+void TraceWriter::OnSceneLoaded() {
+  std::string line = BeginLine();
+  line += ",\"scene\":\"loaded\"";
+  EndLine(line);
+}
 
 void TraceWriter::OnSoundPlayed(const SceneObject& object, bool muted) {
-  Write({{"sound", object.name()}, {"muted", muted}});
+  std::string line = BeginLine();
+  line += ",\"sound\":";
+  AppendString(line, object.name());
+  line += muted ? ",\"muted\":true" : ",\"muted\":false";
+  EndLine(line);
 }
 
 void TraceWriter::OnLabelText(const SceneObject& object, const std::string& text) {
-  Write({{"label", object.name()}, {"text", text}});
+  std::string line = BeginLine();
+  line += ",\"label\":";
+  AppendString(line, object.name());
+  line += ",\"text\":";
+  AppendString(line, text);
+  EndLine(line);
 }
 
 }  // namespace bv::app

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 #include <ostream>
@@ -40,6 +41,10 @@ class TraceWriter : public WorldObserver {
   void OnLabelText(const SceneObject& object, const std::string& text) override;
 
  private:
+  // A line's start, `{"frame":…,"t":…`, and its end: the closing brace, written out.
+  std::string BeginLine() const;
+  void EndLine(std::string& line);
+
   World& world_;
   std::ostream& out_;
   std::mutex mutex_;

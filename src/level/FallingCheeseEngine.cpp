@@ -11,7 +11,7 @@ namespace bv {
 void FallingCheeseEngine::OnFirstFrame() {
   SceneObject& piece = object();
   speed = Random::Range(minSpeed, maxSpeed);
-  originalPosition = piece.position();
+  originalPosition = at_ = piece.position();
   const float s = Random::Range(minScale, maxScale);
   piece.SetLocalScale({s, s, 1});
   // A tilt of a × b degrees: b is -1, 0 or 1, so about one piece in three stays upright.
@@ -23,11 +23,19 @@ void FallingCheeseEngine::OnFirstFrame() {
 void FallingCheeseEngine::OnFrame() {
   SceneObject& piece = object();
   if (piece.destroyPending()) return;
-  piece.Translate({0, -speed * world().time().unscaledDeltaTime, 0}, Space::Self);
+  // Down its own axis; a piece never turns once it falls, so a frame's fall is worked out again
+  // only when the frame's length changes (a headless run's frames all have the same).
+  const float step = -speed * world().time().unscaledDeltaTime;
+  if (!(step == fallStep_)) {
+    fall_ = piece.rotation().Rotate({0, step, 0});
+    fallStep_ = step;
+  }
+  // A copy placed at the root and moved by nothing else, a piece is where it was last put.
+  at_ = at_ + fall_;
+  piece.SetPosition(at_);
   // A piece tilted a full 90 degrees never sinks, and one nearly so takes minutes: it also goes
   // once it has drifted as far sideways, long out of view by then, so the rain leaves none behind.
-  const Vec3 at = piece.position();
-  if (at.y <= originalPosition.y + minYPosition || std::fabs(at.x - originalPosition.x) >= std::fabs(minYPosition))
+  if (at_.y <= originalPosition.y + minYPosition || std::fabs(at_.x - originalPosition.x) >= std::fabs(minYPosition))
     piece.Destroy();
 }
 

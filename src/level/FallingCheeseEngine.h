@@ -3,6 +3,8 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/math/Vec.h"
 
+#include <limits>
+
 namespace bv {
 
 // A piece of the cheese rain: drawn a speed, a size and a tilt, it drifts down along its own down
@@ -23,6 +25,11 @@ class FallingCheeseEngine : public Behaviour {
  protected:
   void OnFirstFrame() override;
   void OnFrame() override;
+
+ private:
+  Vec3 at_;    // its world position
+  Vec3 fall_;  // one frame's move, for frames of `fallStep_` units down its own axis
+  float fallStep_ = std::numeric_limits<float>::quiet_NaN();
 };
 
 }  // namespace bv

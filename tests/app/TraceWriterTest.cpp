@@ -4,7 +4,10 @@
 #include "platform/log/Log.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -29,6 +32,62 @@ TEST(TraceWriter, ALineLoggedOnAnotherThreadIsWrittenAtTheNextFrame) {
   ASSERT_NE(at, std::string::npos);
   const size_t lineStart = text.rfind('\n', at) + 1;
   EXPECT_EQ(text.compare(lineStart, 10, "{\"frame\":2"), 0) << text.substr(lineStart, 60);
+}
+
+// The frequent lines are written as text by hand: they must be the very bytes the JSON library
+// writes, for names that need escaping or are not ASCII (or not even UTF-8) and for numbers of
+// every form (whole, tiny, huge, negative zero, not finite).
+TEST(TraceWriter, HandWrittenLinesAreTheBytesTheJsonLibraryWrites) {
+  struct Case {
+    std::string name;
+    float x, y;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {{"fallingCheese", 1.5608f, 549.8434f}, {"say \"cheese\"", 0, -0.f},
+                        {"back\\slash\ttab\n", 1e-5f, -3.25f}, {"STEERING \u00d7 1", 1e20f, 12345.678f},
+                        {"bad \xff byte", nan, inf},        {"\x01", -1e-3f, 7}};
+  World world;
+  std::ostringstream out;
+  nlohmann::ordered_json expected = nlohmann::ordered_json::array();
+  {
+    TraceWriter trace(world, out);
+    world.Frame(1.f / 60.f);
+    const auto head = [&] {
+      const double t = std::round(world.time().unscaledTime * 1e4) / 1e4;
+      return nlohmann::ordered_json{{"frame", world.time().frameCount}, {"t", t}};
+    };
+    auto round = [](float v) { return std::round(static_cast<double>(v) * 1e4) / 1e4; };
+    for (const Case& c : cases) {
+      SceneObject& o = world.CreateObject(c.name);
+      o.SetTag(c.name);
+      o.SetPosition({c.x, c.y, 0});
+      trace.OnPlaced(o);
+      trace.OnActiveChanged(o, c.x > 0);
+      trace.OnSoundPlayed(o, c.x <= 0);
+      trace.OnLabelText(o, c.name);
+      trace.OnTimeScaleChanged(c.x);
+      for (nlohmann::ordered_json line : {nlohmann::ordered_json{{"spawn", c.name}, {"tag", c.name}, {"x", round(c.x)}, {"y", round(c.y)}},
+                                          nlohmann::ordered_json{{"active", c.name}, {"value", c.x > 0}},
+                                          nlohmann::ordered_json{{"sound", c.name}, {"muted", c.x <= 0}},
+                                          nlohmann::ordered_json{{"label", c.name}, {"text", c.name}},
+                                          nlohmann::ordered_json{{"timeScale", c.x}}}) {
+        nlohmann::ordered_json full = head();
+        for (auto& [key, value] : line.items()) full[key] = value;
+        expected.push_back(full);
+      }
+    }
+    trace.OnSceneLoaded();
+    expected.push_back(head());
+    expected.back()["scene"] = "loaded";
+  }
+  std::istringstream lines(out.str());
+  std::string line;
+  size_t n = 0;
+  while (std::getline(lines, line) && n < expected.size()) {
+    if (line.find("\"log\"") != std::string::npos) continue;  // the world's own log lines, if any
+    EXPECT_EQ(line, expected[n++].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  }
+  EXPECT_EQ(n, expected.size());
 }
 
 }  // namespace
