@@ -1,7 +1,8 @@
 // How fast `brimvale sim` plays: frames of a run at 60 frames per second with the autopilot's
 // finger on the clock too, and the trace written (into a sink that keeps nothing), as a headless
-// run has them. "x_real_time" is simulated seconds per second of wall time; a run that ends (game
-// over, an offer) is replaced off the clock.
+// run has them. "x_real_time" is simulated seconds per second of wall time. An offer is declined
+// off the clock and the run goes on, as in `brimvale sim`; a run that ends (game over, won) is
+// replaced off the clock.
 #include "ClimbingRun.h"
 #include "TraceWriter.h"
 
@@ -38,16 +39,18 @@ void BM_AutopilotFrame(benchmark::State& state) {
     trace = std::make_unique<bv::app::TraceWriter>(*run->world, sink);
   };
   start();
+  long runs = 1;
   for (auto _ : state) {
     if (!run->InPlay()) {
       state.PauseTiming();
-      start();
+      if (!run->PlayOnThroughPause()) start(), ++runs;
       state.ResumeTiming();
     }
     run->Steer();
     run->Step();
   }
   trace.reset();
+  state.counters["frames_per_run"] = static_cast<double>(state.iterations()) / static_cast<double>(runs);
   state.counters["x_real_time"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * kFrame, benchmark::Counter::kIsRate);
 }
