@@ -104,12 +104,14 @@ TraceWriter::~TraceWriter() {
 }
 
 void TraceWriter::Write(nlohmann::ordered_json event) {
-  nlohmann::ordered_json line;
-  line["frame"] = world_.time().frameCount;
-  line["t"] = Round(world_.time().unscaledTime);
-  for (auto& [key, value] : event.items()) line[key] = value;
-  std::lock_guard lock(mutex_);
-  out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  std::string line = BeginLine();
+  for (auto& [key, value] : event.items()) {
+    line += ',';
+    AppendString(line, key);
+    line += ':';
+    line += value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
+  EndLine(line);
 }
 
 void TraceWriter::OnActiveChanged(const SceneObject& object, bool active) {

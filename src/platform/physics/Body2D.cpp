@@ -48,20 +48,22 @@ b2Body* Body2D::body() {
   if (body_ || freed_ || physics_) return body_;
   physics_ = &object().world().physics();
   PhysicsWorld::Pose pose = PhysicsWorld::PoseOf(object());
-  const b2BodyDef bd = MakeDef(pose.position, pose.radians);
-  body_ = physics_->box2d().CreateBody(&bd);
+  MakeBody(MakeDef(pose.position, pose.radians));
   physics_->Add(*this);
   // Outside the window the step has nothing to do for it: it joins the step's list on entering.
   if (object().outsideWindow()) physics_->SetStepped(*this, false);
   syncedVersion_ = object().transformVersion();
   held_ = lastPosition_ = pose.position;
   lastRadians_ = pose.radians;
+  return body_;
+}
 
+void Body2D::MakeBody(const b2BodyDef& bd) {
+  body_ = physics_->box2d().CreateBody(&bd);
   // Colliders added before this body move onto it.
   for (auto& c : object().components())
     if (auto* collider = dynamic_cast<Collider*>(c.get())) collider->AttachTo(*this);
   ApplyMass();
-  return body_;
 }
 
 void Body2D::OnActivation(bool active) {
@@ -91,10 +93,7 @@ void Body2D::OnOutsideWindow(bool outside) {
     bd.awake = resting_->awake;
     bd.enabled = false;
     resting_.reset();
-    body_ = physics_->box2d().CreateBody(&bd);
-    for (auto& c : object().components())
-      if (auto* collider = dynamic_cast<Collider*>(c.get())) collider->AttachTo(*this);
-    ApplyMass();
+    MakeBody(bd);
   }
   const bool enabled = !outside && object().activeInHierarchy();
   if (enabled == body_->IsEnabled()) return;

@@ -69,6 +69,8 @@ class Body2D : public Component {
  private:
   float EffectiveGravityScale() const;
   b2BodyDef MakeDef(Vec2 position, float radians) const;
+  // Creates the Box2D body and puts the object's colliders and the chosen mass on it.
+  void MakeBody(const b2BodyDef& def);
   friend class PhysicsWorld;
   friend class Collider;
 
