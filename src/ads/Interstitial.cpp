@@ -21,7 +21,12 @@ Interstitial::Interstitial() { Operation("JumpToNextID", [this] { JumpToNextID()
 
 void Interstitial::OnCreate() {
   instance = this;
-  if (AdSdkInitializer::sdkInitialized) RegisterHandlers();
+  if (!AdSdkInitializer::sdkInitialized) return;
+  RegisterHandlers();
+  // A retry still waiting in the old scene ended with it (its back-off counts game time, which a
+  // paused screen stops): load the current unit again unless it is loaded.
+  AdSdk& sdk = AdSdk::Current();
+  if (std::string unit = CurrentUnit(); !unit.empty() && !sdk.IsInterstitialReady(unit)) sdk.LoadInterstitial(unit);
 }
 
 std::string Interstitial::CurrentUnit() const {

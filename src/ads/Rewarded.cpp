@@ -7,12 +7,16 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/engine/World.h"
+#include "platform/log/Log.h"
+#include "platform/math/IntMath.h"
 #include "platform/ui/UiButton.h"
 #include "progress/PointSystem.h"
 #include "progress/PowerupManager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <tuple>
 
 namespace bv {
 
@@ -24,7 +28,10 @@ int Rewarded::retryAttempt = 0;
 bool Rewarded::reviveWatched = false, Rewarded::reviveAdOnce = true, Rewarded::tripleWatched = false,
      Rewarded::tripleAdOnce = true, Rewarded::powerupWatched = false, Rewarded::cheeseJetWatched = false,
      Rewarded::shieldWatched = false, Rewarded::wrenchWatched = false, Rewarded::keyWatched = false,
-     Rewarded::duringAdHideButtons = false, Rewarded::rewardedInitialized = false;
+     Rewarded::duringAdHideButtons = false, Rewarded::rewardedInitialized = false, Rewarded::adOnShow = false,
+     Rewarded::runEnded = false;
+double Rewarded::closedUnrewardedAt = -1;
+int Rewarded::tripleRunCheese = 0;
 
 static StaticReset resetStatics([] {
   for (auto* id : {&Rewarded::rewardedAdUnitId_Triple, &Rewarded::rewardedAdUnitId_Revive,
@@ -34,8 +41,10 @@ static StaticReset resetStatics([] {
                      &Rewarded::cheeseADReady, &Rewarded::reviveWatched, &Rewarded::tripleWatched,
                      &Rewarded::powerupWatched, &Rewarded::cheeseJetWatched, &Rewarded::shieldWatched,
                      &Rewarded::wrenchWatched, &Rewarded::keyWatched, &Rewarded::duringAdHideButtons,
-                     &Rewarded::rewardedInitialized})
+                     &Rewarded::rewardedInitialized, &Rewarded::adOnShow, &Rewarded::runEnded})
     *flag = false;
+  Rewarded::closedUnrewardedAt = -1;
+  Rewarded::tripleRunCheese = 0;
   Rewarded::reviveAdOnce = true;
   Rewarded::tripleAdOnce = true;
   Rewarded::retryAttempt = 0;
@@ -51,8 +60,14 @@ void Load(const std::string& unit) {
 
 bool Ready(const std::string& unit) { return !unit.empty() && AdSdk::Current().IsRewardedAdReady(unit); }
 
-void Show(const std::string& unit) {
-  if (!unit.empty()) AdSdk::Current().ShowRewardedAd(unit);
+bool Show(const std::string& unit) {
+  if (unit.empty()) return false;
+  AdSdk::Current().ShowRewardedAd(unit);
+  return true;
+}
+
+void LoadIfNotReady(const std::string& unit) {
+  if (!unit.empty() && !AdSdk::Current().IsRewardedAdReady(unit)) AdSdk::Current().LoadRewardedAd(unit);
 }
 
 void PlaceDecline(const Ref<UiButton>& button, bool shifted) {
@@ -66,7 +81,12 @@ Rewarded::Rewarded() : Behaviour(kFrame) {
 }
 
 void Rewarded::OnCreate() {
-  if (AdSdkInitializer::sdkInitialized) RegisterHandlers();
+  if (!AdSdkInitializer::sdkInitialized) return;
+  RegisterHandlers();
+  // Retries still waiting in the old scene ended with it: load again whatever is not loaded.
+  for (auto* unit : {&rewardedAdUnitId_Triple, &rewardedAdUnitId_Revive, &rewardedAdUnitId_Powerup,
+                     &rewardedAdUnitId_Cheese})
+    LoadIfNotReady(*unit);
 }
 
 void Rewarded::RegisterHandlers() {
@@ -83,13 +103,16 @@ void Rewarded::RegisterHandlers() {
   sdk.OnRewardedAdClickedEvent.Add(*this, [](const std::string&, const AdInfo&) {});
   sdk.OnRewardedAdRevenuePaidEvent.Add(*this, [](const std::string&, const AdInfo&) {});
   sdk.OnRewardedAdHiddenEvent.Add(*this, [this](const std::string&, const AdInfo&) {
-    // A reward, when earned, arrives before the ad is hidden; anything still pending now was
-    // closed before its end.
-    EndPendingWithoutReward();
+    // Anything still pending was closed before its end, unless its reward comes late: the offer
+    // waits a moment for it before it goes back to idle (OnFrame).
+    adOnShow = false;
+    if (reviveWatched || tripleWatched || powerupWatched || keyWatched) closedUnrewardedAt = world().time().unscaledTime;
     LoadRewardedAd();
   });
-  sdk.OnRewardedAdFailedToDisplayEvent.Add(
-      *this, [this](const std::string&, const AdErrorInfo&, const AdInfo&) { DontGiveRewardAdFailed(); });
+  sdk.OnRewardedAdFailedToDisplayEvent.Add(*this, [this](const std::string&, const AdErrorInfo&, const AdInfo&) {
+    adOnShow = false;
+    DontGiveRewardAdFailed();
+  });
   sdk.OnRewardedAdReceivedRewardEvent.Add(
       *this, [this](const std::string&, const AdReward&, const AdInfo&) { GiveRewardToTheUser(); });
 }
@@ -110,11 +133,17 @@ void Rewarded::LoadRewardedAd() {
 void Rewarded::OnFirstFrame() {
   reviveAdOnce = true;
   tripleAdOnce = true;
+  if (adOnShow || closedUnrewardedAt >= 0) {
+    runEnded = runEnded || reviveWatched || tripleWatched || powerupWatched;
+    return;
+  }
   reviveWatched = tripleWatched = powerupWatched = cheeseJetWatched = shieldWatched = wrenchWatched = keyWatched =
       duringAdHideButtons = false;
 }
 
 void Rewarded::OnFrame() {
+  if (closedUnrewardedAt >= 0 && world().time().unscaledTime - closedUnrewardedAt >= kLateRewardWait)
+    EndPendingWithoutReward();
   if (rewardedInitialized) {
     tripleADReady = Ready(rewardedAdUnitId_Triple);
     reviveADReady = Ready(rewardedAdUnitId_Revive);
@@ -172,55 +201,80 @@ void Rewarded::BuyKeyButtonPressed() {
 
 void Rewarded::PlayRewardedAd() {
   duringAdHideButtons = true;
-  if (tripleWatched) Show(rewardedAdUnitId_Triple);
-  if (reviveWatched) Show(rewardedAdUnitId_Revive);
-  if (powerupWatched) Show(rewardedAdUnitId_Powerup);
-  if (keyWatched) Show(rewardedAdUnitId_Cheese);
+  bool shown = false;
+  if (tripleWatched) {
+    PointSystem* points = PointSystem::Instance();
+    tripleRunCheese = points ? points->duringCheese : 0;
+    shown = Show(rewardedAdUnitId_Triple) || shown;
+  }
+  if (reviveWatched) shown = Show(rewardedAdUnitId_Revive) || shown;
+  if (powerupWatched) shown = Show(rewardedAdUnitId_Powerup) || shown;
+  if (keyWatched) shown = Show(rewardedAdUnitId_Cheese) || shown;
+  adOnShow = adOnShow || shown;
 }
 
 void Rewarded::GiveRewardToTheUser() {
-  if (!gameManager) gameManager = world().FindByName("GameManager");
-  if (!powerupManager) powerupManager = world().FindByName("PowerupManager");
-  saveData = SaveSystem::Load();
-  saveData.rvWatched++;
-  SaveSystem::Save(saveData);
+  closedUnrewardedAt = -1;
+  // The game manager of a scene still waiting for the network is inactive, and still pays.
+  if (!gameManager) gameManager = world().FindByName("GameManager", true);
+  if (!powerupManager) powerupManager = world().FindByName("PowerupManager", true);
+  // A reload while the ad showed ended the run a revive or a power-up was for, so those cannot be
+  // given; a triple is paid from the run's cheese kept at the press, the 200 cheese needs no run.
+  const bool runOn = !runEnded;
+  runEnded = false;
+  const bool revive = reviveWatched && runOn, powerup = powerupWatched && runOn;
+  if (revive || tripleWatched || powerup || keyWatched) {
+    saveData = SaveSystem::Load();
+    saveData.rvWatched++;
+    SaveSystem::Save(saveData);
+  } else {
+    log::Info("Rewarded ad finished with nothing left to reward");
+  }
   duringAdHideButtons = false;
 
   auto* gm = ComponentOf<GameManager>(gameManager);
   auto* powerups = ComponentOf<PowerupManager>(powerupManager);
+  auto* points = ComponentOf<PointSystem>(gameManager);
   if (reviveWatched) {
     reviveWatched = false;
     reviveAdOnce = false;
-    if (gm) gm->RevivePlayer();
+    if (revive && gm) gm->RevivePlayer();
   }
   if (tripleWatched) {
     tripleWatched = false;
     tripleAdOnce = false;
-    if (auto* points = ComponentOf<PointSystem>(gameManager)) points->PointSystemTriplePoints();
+    if (!runOn) {
+      // Game over credited the run's cheese once already; two more make three.
+      saveData = SaveSystem::Load();
+      saveData.totalCheese = WrapToInt32(std::int64_t{saveData.totalCheese} + 2 * std::int64_t{tripleRunCheese});
+      SaveSystem::Save(saveData);
+    } else if (points) {
+      points->PointSystemTriplePoints();
+    }
   }
-  if (cheeseJetWatched) {
-    cheeseJetWatched = powerupWatched = false;
-    if (powerups) powerups->ActivateCheeseJet();
-    if (gm) gm->ShowHideCheeseJetScreen(false);
-  }
-  if (shieldWatched) {
-    shieldWatched = powerupWatched = false;
-    if (powerups) powerups->ActivateShield();
-    if (gm) gm->ShowHideShieldScreen(false);
-  }
-  if (wrenchWatched) {
-    wrenchWatched = powerupWatched = false;
-    if (powerups) powerups->ActivateWrench();
-    if (gm) gm->ShowHideWrenchScreen(false);
+  const std::tuple<bool*, void (PowerupManager::*)(), void (GameManager::*)(bool)> kinds[] = {
+      {&cheeseJetWatched, &PowerupManager::ActivateCheeseJet, &GameManager::ShowHideCheeseJetScreen},
+      {&shieldWatched, &PowerupManager::ActivateShield, &GameManager::ShowHideShieldScreen},
+      {&wrenchWatched, &PowerupManager::ActivateWrench, &GameManager::ShowHideWrenchScreen}};
+  for (auto [watched, activate, closeOffer] : kinds) {
+    if (!*watched) continue;
+    *watched = powerupWatched = false;
+    if (!powerup) continue;
+    if (powerups) (powerups->*activate)();
+    if (gm) (gm->*closeOffer)(false);
   }
   if (keyWatched) {
     keyWatched = false;
-    if (auto* points = ComponentOf<PointSystem>(gameManager)) points->RewardRewardedCheese();
+    if (points) points->RewardRewardedCheese();
   }
+  // The game-over screen's way back, hidden while the ad showed, comes back.
+  if (auto* current = GameManager::Instance()) current->ShowDeclineButtonsAfterAd();
 }
 
 void Rewarded::DontGiveRewardAdFailed() {
   duringAdHideButtons = false;
+  closedUnrewardedAt = -1;
+  runEnded = false;
   if (reviveWatched) {
     reviveWatched = false;
     Load(rewardedAdUnitId_Revive);
@@ -244,6 +298,8 @@ void Rewarded::DontGiveRewardAdFailed() {
 }
 
 void Rewarded::EndPendingWithoutReward() {
+  closedUnrewardedAt = -1;
+  runEnded = false;
   if (!(reviveWatched || tripleWatched || powerupWatched || keyWatched)) return;
   reviveWatched = tripleWatched = powerupWatched = cheeseJetWatched = shieldWatched = wrenchWatched = keyWatched =
       duringAdHideButtons = false;

@@ -30,6 +30,18 @@ class Rewarded : public Behaviour {
   // reset on the component's first frame.
   static bool reviveWatched, reviveAdOnce, tripleWatched, tripleAdOnce, powerupWatched, cheeseJetWatched,
       shieldWatched, wrenchWatched, keyWatched, duringAdHideButtons, rewardedInitialized;
+  // A rewarded ad of ours is on screen: a scene reload keeps its pending offer, so that the reward
+  // still reaches the player.
+  static bool adOnShow;
+  // Unscaled time at which an ad closed without its reward, while a late reward may still come
+  // (an SDK may send it after the hidden notification); negative when none is awaited.
+  static double closedUnrewardedAt;
+  // The run a pending revive, triple or power-up was for ended with a reload during its ad.
+  static bool runEnded;
+  // The cheese of the run a pending triple belongs to, kept at the press.
+  static int tripleRunCheese;
+  // How long after a close without the reward a late reward is still paid.
+  static constexpr double kLateRewardWait = 0.5;
 
   Ref<SceneObject> obstacleReviveButton, fallingReviveButton;
   Ref<UiButton> dontObstacleReviveButton, dontFallingReviveButton;

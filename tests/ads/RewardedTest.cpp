@@ -156,7 +156,8 @@ TEST_F(RewardedTest, AnAdThatFailsOrIsClosedEarlyGrantsNothingAndTheOfferComesBa
       ASSERT_TRUE(ads().shownAd());
       ads().Close();
     }
-    Seconds(0.1);
+    // A closed ad's reward may still come a moment after it is hidden; the offer waits for it.
+    Seconds(failDisplay ? 0.1 : Rewarded::kLateRewardWait + 0.1);
     EXPECT_FALSE(Rewarded::reviveWatched);
     EXPECT_TRUE(Rewarded::reviveAdOnce);
     EXPECT_TRUE(Shown("obstacleReviveScreen"));
