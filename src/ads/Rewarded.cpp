@@ -235,21 +235,24 @@ void Rewarded::GiveRewardToTheUser() {
   auto* gm = ComponentOf<GameManager>(gameManager);
   auto* powerups = ComponentOf<PowerupManager>(powerupManager);
   auto* points = ComponentOf<PointSystem>(gameManager);
+  // The once-per-run offers are used up only in the run they were for.
   if (reviveWatched) {
     reviveWatched = false;
-    reviveAdOnce = false;
-    if (revive && gm) gm->RevivePlayer();
+    if (revive) {
+      reviveAdOnce = false;
+      if (gm) gm->RevivePlayer();
+    }
   }
   if (tripleWatched) {
     tripleWatched = false;
-    tripleAdOnce = false;
-    if (!runOn) {
+    if (runOn) {
+      tripleAdOnce = false;
+      if (points) points->PointSystemTriplePoints();
+    } else {
       // Game over credited the run's cheese once already; two more make three.
       saveData = SaveSystem::Load();
       saveData.totalCheese = WrapToInt32(std::int64_t{saveData.totalCheese} + 2 * std::int64_t{tripleRunCheese});
       SaveSystem::Save(saveData);
-    } else if (points) {
-      points->PointSystemTriplePoints();
     }
   }
   const std::tuple<bool*, void (PowerupManager::*)(), void (GameManager::*)(bool)> kinds[] = {

@@ -125,5 +125,45 @@ TEST_F(InterstitialTest, EveryNthGameOverShowsOneAndClosingItLoadsTheNext) {
   EXPECT_EQ(GameManager::currentInterCounter, 0);
 }
 
+// A load that fails on a paused screen leaves its retry waiting (its back-off counts game time)
+// when the player goes back to the menu, which rebuilds the scene. The rebuilt scene loads what
+// is not loaded, so interstitials and rewarded offers come back once the network fills again.
+TEST_F(InterstitialTest, ARebuiltSceneLoadsWhatTheOldScenesRetriesWouldHave) {
+  ads().options().fillRate = 0;
+  StartAds();
+  Press("startButton");
+  Seconds(2.1);
+  GameManager::Instance()->ExitGame();  // the game-over screen pauses the game
+  Seconds(3);
+  world->LoadScene();
+  Seconds(0.1);
+  ads().options().fillRate = 1;
+  Seconds(3);
+  EXPECT_TRUE(inter().IsInterReady());
+  EXPECT_TRUE(Shown("buyCheeseItem"));
+}
+
+// With most loads filled, every third game over of a long session shows its interstitial: a
+// failed load is retried in the scene that follows.
+TEST_F(InterstitialTest, MostlyFilledEveryThirdGameOverOfManyShowsOne) {
+  ads().options().fillRate = 0.7;
+  StartAds();
+  for (int run = 0; run < 15; ++run) {
+    Press("startButton");
+    Seconds(2.1);
+    Press("gamePlaySettingsButton");
+    Press("exitGameButton");
+    Seconds(2.6);
+    if (ads().shownAd()) {
+      Seconds(5);
+      ads().Close();
+      Seconds(0.1);
+    }
+    Press("backToMainMenuButton");
+    Seconds(1);
+  }
+  EXPECT_EQ(Traced("ad", "show", "interstitial"), 5);
+}
+
 }  // namespace
 }  // namespace bv

@@ -168,6 +168,77 @@ TEST_F(RewardedTest, AnAdThatFailsOrIsClosedEarlyGrantsNothingAndTheOfferComesBa
   EXPECT_TRUE(Shown("obstacleReviveButton"));
 }
 
+// The network goes while an ad shows, so the scene is rebuilt under it, and the player watches
+// it to its end (the reward may come while the rebuilt scene still waits for the network). The
+// reward still belongs to the offer: 200 cheese and a triple are paid; a revive or a power-up
+// cannot be, as their run ended, and a reward not paid is not counted.
+struct ThroughAReload {
+  const char* offer;
+  int cheese;  // added to the balance by the reward
+  int rvWatched;
+};
+
+class RewardThroughAReload : public RewardedTest, public ::testing::WithParamInterface<ThroughAReload> {};
+
+TEST_P(RewardThroughAReload, IsPaidWhenItCanStillBeAndCountedOnlyThen) {
+  const std::string offer = GetParam().offer;
+  StartAds();
+  if (offer == "buyCheeseItem") {
+    Press("shopButton");
+  } else {
+    StartRun();
+    points().duringCheese = 10;
+    if (offer == "tripleButton") gm().ExitGame();
+    if (offer == "obstacleReviveButton") gm().ShowObstacleReviveOption();
+    if (offer == "shieldScreenWatchAdButton") gm().ShowHideShieldScreen(true);
+  }
+  Seconds(0.1);
+  const int before = SaveSystem::Load().totalCheese;
+  Press(offer);
+  ASSERT_TRUE(ads().shownAd());
+  net::SetReachableOverride(false);
+  Seconds(1.5);  // the start-up check finds the network gone and rebuilds the scene
+  ASSERT_FALSE(Shown("GameManager"));
+  WatchToTheEnd();
+  net::SetReachableOverride(true);
+  Seconds(1.5);
+  EXPECT_EQ(SaveSystem::Load().totalCheese, before + GetParam().cheese);
+  EXPECT_EQ(RvWatched(), GetParam().rvWatched);
+  EXPECT_FALSE(PowerupManager::shieldActive);
+  EXPECT_TRUE(Shown("mainMenuScreen"));
+  // Nothing of the old offer is left pending in the new scene: its offers come back.
+  EXPECT_FALSE(Rewarded::duringAdHideButtons || Rewarded::keyWatched || Rewarded::tripleWatched ||
+               Rewarded::reviveWatched || Rewarded::powerupWatched);
+  EXPECT_TRUE(Rewarded::reviveAdOnce && Rewarded::tripleAdOnce);
+  EXPECT_TRUE(Shown("buyCheeseItem"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Offers, RewardThroughAReload,
+                         ::testing::Values(ThroughAReload{"buyCheeseItem", 200, 1}, ThroughAReload{"tripleButton", 20, 1},
+                                           ThroughAReload{"obstacleReviveButton", 0, 0},
+                                           ThroughAReload{"shieldScreenWatchAdButton", 0, 0}),
+                         [](const auto& info) { return std::string(info.param.offer); });
+
+// An SDK may send the reward after the ad's hidden notification: a reward that follows within a
+// moment is paid as if it came first; one long after the close pays and counts nothing.
+TEST_F(RewardedTest, ARewardSentJustAfterTheCloseIsPaidAndALateOneIsNot) {
+  StartAds();
+  Press("shopButton");
+  const int before = SaveSystem::Load().totalCheese;
+  for (double delay : {0.1, Rewarded::kLateRewardWait + 0.2}) {
+    Seconds(0.7);
+    ASSERT_TRUE(Shown("buyCheeseItem")) << delay;
+    Press("buyCheeseItem");
+    ASSERT_TRUE(ads().Close());
+    Seconds(delay);
+    ads().OnRewardedAdReceivedRewardEvent.Deliver(Rewarded::rewardedAdUnitId_Cheese, AdReward{}, AdInfo{});
+    Seconds(0.1);
+  }
+  EXPECT_EQ(SaveSystem::Load().totalCheese, before + 200);
+  EXPECT_EQ(RvWatched(), 1);
+  EXPECT_TRUE(Shown("buyCheeseItem"));
+}
+
 TEST_F(RewardedTest, FailedLoadsRetryAfterTwoFourAndEightSecondsUntilOneLoads) {
   Seconds(0.1);
   Rewarded::rewardedAdUnitId_Triple = Rewarded::rewardedAdUnitId_Powerup = Rewarded::rewardedAdUnitId_Cheese = "";
