@@ -40,7 +40,7 @@ void Trigger(SceneObject& o, Vec2 size, Vec2 offset = {}) {
 // A deck the chef bounces from: tagged, a trigger a little thinner than it looks.
 void Deck(SceneObject& o, float width, const char* sprite) {
   o.SetTag("Platforms");
-  o.AddComponent<SpriteRenderer>(sprite, Vec2{width, 0.34f}, Color{}, 1);
+  o.AddComponent<SpriteRenderer>(sprite, Vec2{width, DeckSizes::kDrawnThickness}, Color{}, 1);
   Trigger(o, {width, DeckSizes::kThickness});
 }
 
@@ -126,7 +126,7 @@ Template BreakablePlatform(const std::string& name) {
       BodyDef def;
       def.constraints.freezeY = true;
       p.AddComponent<Body2D>(def);
-      p.AddComponent<SpriteRenderer>("BreakablePiece", Vec2{piece * 0.96f, 0.34f}, Color{}, 1);
+      p.AddComponent<SpriteRenderer>("BreakablePiece", Vec2{piece * 0.96f, DeckSizes::kDrawnThickness}, Color{}, 1);
     }
     SceneObject& deck = Child(root, "breakableDeck", {0, 0, 0});
     deck.SetTag("Platforms");
@@ -163,6 +163,8 @@ CourseTemplates MakeCourseTemplates() {
   });
   t.safePlatform = MakeTemplate("safePlatform", [](SceneObject& root) {
     Deck(root, 2.6f, "SafePlatform");
+    // In front of the hazards and cheese of the course behind it, so nothing seems to stand on it.
+    root.GetComponent<SpriteRenderer>()->sortingOrder = 4;
   });
   t.cheese = MakeTemplate("cheese", [](SceneObject& root) {
     root.SetTag("Cheese");

@@ -26,7 +26,8 @@ struct DeckSizes {
   // A moving deck turns back at ±this; the narrower the deck, the further out it may slide.
   static constexpr std::array<float, 4> kMovingTurn{1.3f, 1.5f, 1.6f, 1.7f};
   static constexpr float kBreakable = 1.6f;
-  static constexpr float kThickness = 0.3f;
+  static constexpr float kThickness = 0.3f;       // the trigger the chef bounces from
+  static constexpr float kDrawnThickness = 0.34f;  // the deck's picture, a little thicker
 };
 
 }  // namespace bv

@@ -117,10 +117,17 @@ void BuildWorld(World& w, SceneObject& gmObject, PointSystem& points, GameManage
   stove.SetLocalPosition({0, -PlayerEngine::kFallLine - stoveHeight / 2, 10});
   stove.AddComponent<SpriteRenderer>("HotStoveEdge", Vec2{6, stoveHeight}, Color{}, 20);
 
+  // The chef starts low between the course's first two decks (at -1 and 1): its body stays below
+  // the hazards standing on the upper one, whatever slides there, and its start deck (below) lies
+  // above the tallest hazard of the lower one.
+  constexpr Vec3 kChefStart{0, 0.75f, 0};
+  // The picture's box; the chef is painted into the square as wide as it, centred, with its shoes
+  // at the square's bottom.
+  constexpr Vec2 kChefLook{1.4f, 1.6f};
   SceneObject& environment = w.CreateObject("gameEnvironment");
   SceneObject& chef = w.CreateObject("player", &environment);
   chef.SetTag("Player");
-  chef.SetPosition({0, 1, 0});
+  chef.SetPosition(kChefStart);
   chef.SetLocalScale({0.6f, 0.6f, 0});
   BodyDef chefBody;
   chefBody.mass = 1;
@@ -133,7 +140,7 @@ void BuildWorld(World& w, SceneObject& gmObject, PointSystem& points, GameManage
   chef.AddComponent<Collider>(chefShape);
   SceneObject& look = w.CreateObject("playerPivoted", &chef);
   look.SetLocalPosition({0, 0, 0});
-  look.AddComponent<SpriteRenderer>("Chef", Vec2{1.4f, 1.6f}, Color{}, 5);
+  look.AddComponent<SpriteRenderer>("Chef", kChefLook, Color{}, 5);
   Animator& anim = look.AddComponent<Animator>();
   auto equip = [&](const char* name, const char* sprite, Vec2 size) {
     SceneObject& e = w.CreateObject(name, &chef);
@@ -171,6 +178,12 @@ void BuildWorld(World& w, SceneObject& gmObject, PointSystem& points, GameManage
 
   CourseTemplates course = MakeCourseTemplates();
   engine.safePlatform = course.safePlatform;
+  // Every run starts with the chef standing on a safe deck of its own, drawn right under its feet:
+  // the course's lowest decks may lie anywhere, carry hazards or cross the chef, and the first
+  // bounce must come from the deck the player sees it stand on. It shows with the chef. The deck
+  // draws nothing from the shared generator, so the course stays the one the seed gives.
+  const float feet = kChefStart.y - kChefLook.x / 2;
+  w.Place(course.safePlatform, {kChefStart.x, feet - DeckSizes::kDrawnThickness / 2, 0}).SetParent(&environment);
 
   SceneObject& powerupObject = w.CreateObject("PowerupManager");
   PowerupManager& powerups = powerupObject.AddComponent<PowerupManager>();

@@ -1,9 +1,17 @@
 #include "support/GameSceneFixture.h"
 
+#include "persist/SaveSystem.h"
 #include "platform/physics/Body2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "player/PlayerEngine.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace bv {
 namespace {
@@ -38,6 +46,67 @@ TEST_F(GameSceneTest, TheStoveEdgeTopIsTheFallLine) {
     EXPECT_EQ(Shown("fallingReviveScreen") || Shown("gameOverScreen"), lost) << offset;
   }
 }
+
+// Left alone from the press of START, the chef bounces before anything can end the run, whatever
+// course the level and the seed build: through the countdown it stands on a deck drawn under its
+// shoes, and when the countdown lets it go it bounces from that deck, not from one further down.
+class FirstBounce : public GameSceneFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  void BeforeLoad() override {
+    SaveData record;
+    record.currentLevel = GetParam();
+    record.firstGameLaunch = false;
+    SaveSystem::Save(record);
+  }
+  std::uint64_t Seed() const override { return seed; }
+
+  // Whether a deck's picture is drawn across x with its top at height y.
+  static bool DrawnWithTopAt(const SceneObject& deck, float x, float y) {
+    const auto* look = deck.GetComponent<SpriteRenderer>();
+    if (!look || !deck.activeInHierarchy()) return false;
+    const Vec3 scale = deck.lossyScale();
+    return std::fabs(deck.position().x - x) <= look->size.x * std::fabs(scale.x) / 2 &&
+           std::fabs(deck.position().y + look->size.y * std::fabs(scale.y) / 2 - y) < 0.02f;
+  }
+
+  std::uint64_t seed = 1;
+};
+
+TEST_P(FirstBounce, NoRunIsLostBeforeTheChefsFirstBounce) {
+  std::vector<std::uint64_t> lost, fellPastItsDeck, standingOnNothing;
+  for (seed = 1; seed <= 40; ++seed) {
+    TearDown();
+    sounds.clear();
+    SetUp();
+    Press("startButton");
+    Seconds(1);  // well inside the countdown
+    const SceneObject& chef = *Find("player");
+    // The chef is painted into the square as wide as its picture, its shoes at the bottom.
+    const float shoes = chef.position().y - Get<SpriteRenderer>("playerPivoted").size.x / 2;
+    const std::vector<SceneObject*> decks = world->FindAllWithTag("Platforms");
+    if (std::none_of(decks.begin(), decks.end(),
+                     [&](const SceneObject* d) { return DrawnWithTopAt(*d, chef.position().x, shoes); }))
+      standingOnNothing.push_back(seed);
+
+    const float stood = chef.position().y;
+    float lowest = stood;
+    bool bounced = false, over = false;
+    for (int frame = 0; frame < 240 && !bounced && !over; ++frame) {
+      driver->Advance(1);
+      lowest = std::min(lowest, chef.position().y);
+      bounced = Count("jumpSound") > 0;
+      over = Shown("fallingReviveScreen") || Shown("obstacleReviveScreen") || Shown("gameOverScreen");
+    }
+    if (!bounced) lost.push_back(seed);
+    // Every bounce sinks the chef a little into its deck; the next deck down is 2 units below.
+    if (stood - lowest > 1) fellPastItsDeck.push_back(seed);
+  }
+  EXPECT_THAT(lost, ::testing::IsEmpty()) << "level " << GetParam();
+  EXPECT_THAT(fellPastItsDeck, ::testing::IsEmpty()) << "level " << GetParam();
+  EXPECT_THAT(standingOnNothing, ::testing::IsEmpty()) << "level " << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, FirstBounce, ::testing::Values(1, 10, 40, 100));
 
 }  // namespace
 }  // namespace bv

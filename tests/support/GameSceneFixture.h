@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +33,7 @@ class GameSceneFixture : public IsolatedTest, public WorldObserver {
     world->AddObserver(this);
     // The driver seeds the shared generator before the scene is built: the course is drawn in
     // creation steps, so a test that fails fails the same way when run again.
-    driver = std::make_unique<HeadlessDriver>(*world, HeadlessDriver::Options{.frameSeconds = 1.f / 60.f, .seed = 5});
+    driver = std::make_unique<HeadlessDriver>(*world, HeadlessDriver::Options{.frameSeconds = 1.f / 60.f, .seed = Seed()});
     world->SetSceneRecipe([this](World& w) {
       BuildGameScene(w);
       // Creation waits for the recipe to end, so the switch is in place before the check starts.
@@ -52,6 +53,8 @@ class GameSceneFixture : public IsolatedTest, public WorldObserver {
   }
   // Lets a test prepare the save file before the scene is built.
   virtual void BeforeLoad() {}
+  // The shared generator's seed, and so the course the scene builds.
+  virtual std::uint64_t Seed() const { return 5; }
   // The start-up network check holds the game until the remote data is in; most scene tests
   // start from a released game and switch it off.
   virtual bool NetworkCheckOn() const { return false; }
