@@ -54,6 +54,11 @@ struct Client {
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Client::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // A name lookup runs on a thread of libcurl's that cannot be stopped. Without this, a transfer
+    // ended while its lookup hangs (timed out, freed by a scene reload, or at exit) waits for that
+    // thread, up to the system resolver's own timeouts, and the frame with it. With it, the thread
+    // is left to finish on its own and frees what it holds.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, def.connectTimeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, def.lowSpeedBytesPerSecond);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, def.lowSpeedSeconds);

@@ -22,8 +22,8 @@ struct HttpRequestDef {
   std::size_t maxBodyBytes = 256 * 1024;  // a longer body is a failure
 };
 
-// One GET, owned by whoever started it. Freeing it cancels the transfer, so a request whose
-// owner is gone never reports to anyone.
+// One GET, owned by whoever started it. Freeing it cancels the transfer at once, also while its
+// name lookup hangs, so a request whose owner is gone never reports to anyone.
 class HttpRequest {
  public:
   ~HttpRequest();

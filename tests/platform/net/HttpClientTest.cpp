@@ -5,17 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace bv::net {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // Polls as the frame loop does, until the request is done or `limit` has passed.
 double PollUntilDone(const HttpRequest& r, double limit = 10) {
@@ -24,7 +30,7 @@ double PollUntilDone(const HttpRequest& r, double limit = 10) {
     Poll();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  return SecondsSince(start);
 }
 
 class HttpClientTest : public ::testing::Test {
@@ -164,6 +170,77 @@ TEST(HttpClientFile, AFileUrlReadsALocalDocumentAndAMissingOneFails) {
   EXPECT_FALSE(missing->succeeded());
   EXPECT_FALSE(missing->error().empty());
   std::filesystem::remove_all(dir);
+}
+
+// A name lookup that hangs (a dead DNS server) never holds up a frame: not while it waits, not when
+// the connect timeout ends it, not when its request is freed (as a scene reload frees it), not at
+// exit. ctest preloads a getaddrinfo that takes 20 s for one name (SlowResolverShim.cpp).
+class HttpClientSlowLookup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    slowName_ = static_cast<const char*>(::dlsym(RTLD_DEFAULT, "brimvale_slow_name"));
+    if (slowName_ == nullptr) GTEST_SKIP() << "needs SlowResolverShim preloaded, as ctest does";
+  }
+
+  std::string SlowUrl() const { return std::string("http://") + slowName_ + "/doc"; }
+
+  // Polls as frames do, for `seconds` or until the request is done; returns the longest poll.
+  static double LongestPoll(const HttpRequest& r, double seconds) {
+    const auto start = Clock::now();
+    double longest = 0;
+    while (!r.done() && SecondsSince(start) < seconds) {
+      const auto poll = Clock::now();
+      Poll();
+      longest = std::max(longest, SecondsSince(poll));
+      std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    return longest;
+  }
+
+ private:
+  const char* slowName_ = nullptr;
+};
+
+TEST_F(HttpClientSlowLookup, FramesKeepTheirPaceWhileItHangsAndWhenTheConnectTimeoutEndsIt) {
+  auto r = Get({.url = SlowUrl(), .connectTimeoutSeconds = 1});
+  EXPECT_LT(LongestPoll(*r, 5), 0.25);
+  ASSERT_TRUE(r->done());
+  EXPECT_FALSE(r->succeeded());
+  EXPECT_NE(r->error().find("timed out"), std::string::npos) << r->error();
+}
+
+TEST_F(HttpClientSlowLookup, FreeingTheRequestLetsGoAtOnce) {
+  auto r = Get({.url = SlowUrl()});
+  LongestPoll(*r, 0.2);
+  ASSERT_FALSE(r->done());
+  const auto start = Clock::now();
+  r.reset();
+  EXPECT_LT(SecondsSince(start), 1.0);
+  EXPECT_EQ(InFlight(), 0);
+}
+
+// Timed by the exiting process itself, from before its last request is freed to after the
+// client's end, so that the sanitizer's leak check after that (slow on a busy machine) is left out.
+Clock::time_point endStart;
+void SayHowLongTheEndTook() {
+  std::fprintf(stderr, "the end took %s\n", SecondsSince(endStart) < 1.0 ? "no time" : "too long");
+}
+
+// A process that frees one request and exits with another in flight, both still looking up their
+// name, as the game ends: it ends at once, with no leak report (the sanitizer build).
+TEST_F(HttpClientSlowLookup, TheProcessExitsAtOnceWithLookupsHanging) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, free of other tests' lookups
+  EXPECT_EXIT(
+      {
+        std::atexit(SayHowLongTheEndTook);  // before the client exists, so it runs after the client's end
+        auto freed = Get({.url = SlowUrl()});
+        auto inFlight = Get({.url = SlowUrl()});
+        LongestPoll(*inFlight, 0.2);
+        endStart = Clock::now();
+        freed.reset();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "the end took no time");
 }
 
 }  // namespace
