@@ -5,6 +5,7 @@
 #include "platform/ads/SandboxAdNetwork.h"
 #include "platform/consent/SandboxCmp.h"
 #include "platform/engine/Random.h"
+#include "platform/net/Reachability.h"
 #include "platform/storage/DataDir.h"
 
 #include <stdlib.h>
@@ -28,6 +29,7 @@ bool ScriptSetup::Apply(const ScriptStart& start, bool dataDirGiven, std::string
   if (start.adFill) ads.fillRate = *start.adFill;
   if (start.adLatency) ads.latency = *start.adLatency;
   if (start.adLength) ads.adLength = ads.rewardedLength = *start.adLength;
+  if (start.offline) net::SetReachableOverride(false);
   if (!start.save) return true;
   if (!dataDirGiven) {
     std::error_code ec;

@@ -35,7 +35,7 @@ SessionRecorder::SessionRecorder(World& world, std::ostream& out, std::uint64_t 
        << "sandbox ad-latency " << Exact(ads.options().latency) << "\n"
        << "sandbox ad-length " << Exact(ads.options().adLength) << "\n";  // the command line sets both lengths alike
   // A script starts online.
-  if (!net::IsReachable()) out_ << "network off\n";
+  if (!net::IsReachable()) out_ << "offline\n";
   // The finger may rest somewhere other than where a fresh driver puts it.
   if (position_.x != 0 || position_.y != 0) Touch("move", true);
   cmp.SetAnswerListener([this](bool acceptAll) { Command(acceptAll ? "consent accept" : "consent reject"); });

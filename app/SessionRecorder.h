@@ -14,8 +14,8 @@ class World;
 namespace bv::app {
 
 // Writes a session as a script of `brimvale sim`'s language that replays it exactly: first the
-// seed, the save record and the sandbox SDKs' options it started from (and `network off` when
-// the device had no network), then, frame by frame, the finger as the game saw it (the steering
+// seed, the save record and the sandbox SDKs' options it started from (and `offline` when the
+// device had no network), then, frame by frame, the finger as the game saw it (the steering
 // keys move it too), the UI keys, every focus change, and what the sandbox SDKs were told between
 // frames: an answer in the consent dialog, an ad closed or watched to its end. Runs of frames of
 // the regular length fold into `frames N`; a frame of another length (the window fell behind) is

@@ -42,7 +42,7 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
     if (error) *error = "line " + std::to_string(lineNo) + ": " + problem;
     return std::nullopt;
   };
-  bool started = false;  // a command other than seed, save and sandbox has come
+  bool started = false;  // a command other than seed, save, sandbox and offline has come
   while (std::getline(in, text)) {
     ++lineNo;
     if (auto hash = text.find('#'); hash != std::string::npos) text.resize(hash);
@@ -52,7 +52,7 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
     SimCommand c{};
     std::string word;
     c.line = lineNo;
-    if (verb == "seed" || verb == "save" || verb == "sandbox") {
+    if (verb == "seed" || verb == "save" || verb == "sandbox" || verb == "offline") {
       if (started) return fail(verb + " must come before every other command: it sets up the run before the game starts");
     } else {
       started = true;
@@ -87,6 +87,8 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
       } else {
         return fail("sandbox needs consent, ad-fill, ad-latency or ad-length, found " + log::Quoted(c.name));
       }
+    } else if (verb == "offline") {
+      c.kind = SimCommand::Kind::Offline;
     } else if (verb == "frame") {
       c.kind = SimCommand::Kind::Frame;
       if (!ReadNumber(words, c.seconds, word) || c.seconds < 0 || c.seconds > 1)
@@ -210,6 +212,7 @@ ScriptStart StartOf(const std::vector<SimCommand>& commands) {
   for (const SimCommand& c : commands) {
     if (c.kind == SimCommand::Kind::Seed) start.seed = c.seed;
     else if (c.kind == SimCommand::Kind::Save) start.save = c.save;
+    else if (c.kind == SimCommand::Kind::Offline) start.offline = true;
     else if (c.kind != SimCommand::Kind::Sandbox) break;
     else if (c.name == "consent") start.consent = c.consent;
     else if (c.name == "ad-fill") start.adFill = c.value;

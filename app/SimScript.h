@@ -17,7 +17,7 @@ namespace bv::app {
 struct SimCommand {
   enum class Kind {
     Wait, WaitFor, Frames, Frame, Press, TouchDown, TouchMove, TouchUp, Focus, Screenshot, Autopilot, Key, Seed, Save, Sandbox,
-    Consent, Ads, Network
+    Offline, Consent, Ads, Network
   };
   Kind kind;
   int line = 0;
@@ -34,14 +34,15 @@ struct SimCommand {
   nlohmann::ordered_json save;  // save: the record the run starts from, checked
 };
 
-// What a script asks for before the scene loads: its `seed`, `save` and `sandbox` lines, which
-// come first.
+// What a script asks for before the scene loads: its `seed`, `save`, `sandbox` and `offline`
+// lines, which come first.
 struct ScriptStart {
   std::optional<std::uint64_t> seed;
   std::optional<nlohmann::ordered_json> save;
   // The sandbox SDKs' options, as --consent, --ad-fill, --ad-latency and --ad-length set them.
   std::optional<SandboxCmp::Mode> consent;
   std::optional<double> adFill, adLatency, adLength;
+  bool offline = false;  // the device has no network at the start, as --offline
 };
 ScriptStart StartOf(const std::vector<SimCommand>& commands);
 

@@ -70,6 +70,7 @@ TEST(SimScript, ASessionsStartAndUnevenFramesAreRead) {
       "sandbox ad-fill 0.7\n"
       "sandbox ad-latency 0.1\n"
       "sandbox ad-length 0\n"
+      "offline\n"
       "frame 0.03141590021550655\n"
       "focus off\n"
       "touch down 0.3333333432674408 1916.8584073\n",
@@ -83,9 +84,10 @@ TEST(SimScript, ASessionsStartAndUnevenFramesAreRead) {
   EXPECT_EQ(start.adFill, 0.7);
   EXPECT_EQ(start.adLatency, 0.1);
   EXPECT_EQ(start.adLength, 0);
-  EXPECT_EQ(static_cast<float>((*c)[6].seconds), 0.0314159f);
-  EXPECT_FALSE((*c)[7].on);
-  EXPECT_EQ(static_cast<float>((*c)[8].x), 1.f / 3);
+  EXPECT_TRUE(start.offline);
+  EXPECT_EQ(static_cast<float>((*c)[7].seconds), 0.0314159f);
+  EXPECT_FALSE((*c)[8].on);
+  EXPECT_EQ(static_cast<float>((*c)[9].x), 1.f / 3);
 }
 
 TEST(SimScript, ABadStartOrFrameNamesTheLine) {
@@ -103,6 +105,8 @@ TEST(SimScript, ABadStartOrFrameNamesTheLine) {
       {"sandbox ad-length 3601\n", "line 1: sandbox ad-length needs a number from 0 to 3600"},
       {"sandbox ad-length\n", "line 1: sandbox ad-length needs"},
       {"sandbox offline\n", "line 1: sandbox needs consent, ad-fill, ad-latency or ad-length, found \"offline\""},
+      {"network on\noffline\n", "line 2: offline must come before"},
+      {"offline now\n", "line 1: unexpected text after the offline command"},
       {"seed -1\n", "line 1: seed needs"},
       {"seed 1.5\n", "line 1: seed needs"},
       {"seed 18446744073709551616\n", "line 1: seed needs"},
