@@ -83,9 +83,7 @@ void ApplySandboxOptions(const SandboxOptions& sandbox) {
   ads.fillRate = sandbox.adFill;
   ads.latency = sandbox.adLatency;
   ads.adLength = ads.rewardedLength = sandbox.adLength;
-  SandboxCmp::Shared().SetMode(sandbox.consent == "accept"   ? SandboxCmp::Mode::Accept
-                               : sandbox.consent == "reject" ? SandboxCmp::Mode::Reject
-                                                             : SandboxCmp::Mode::Ask);
+  SandboxCmp::Shared().SetMode(SandboxCmp::ModeNamed(sandbox.consent).value_or(SandboxCmp::Mode::Ask));
   Settings::Current();  // a setting out of form is reported at start
 }
 

@@ -67,7 +67,9 @@ int RunScript(HeadlessDriver& driver, const std::vector<SimCommand>& commands, c
       case SimCommand::Kind::Frame: frame(static_cast<float>(c.seconds)); break;
       case SimCommand::Kind::Focus: world.SetFocus(c.on); break;
       case SimCommand::Kind::Seed:
-      case SimCommand::Kind::Save: break;  // applied before the scene loaded (ScriptStart)
+      case SimCommand::Kind::Save:
+      case SimCommand::Kind::Sandbox:
+      case SimCommand::Kind::Offline: break;  // applied before the scene loaded (ScriptStart)
       case SimCommand::Kind::TouchDown: driver.PointerDown(FromScript(c.x, c.y, world.screen())); break;
       case SimCommand::Kind::TouchMove: driver.PointerMove(FromScript(c.x, c.y, world.screen())); break;
       case SimCommand::Kind::TouchUp: driver.PointerUp(); break;

@@ -2,7 +2,10 @@
 
 #include "persist/SaveDataJson.h"
 #include "persist/SaveSystem.h"
+#include "platform/ads/SandboxAdNetwork.h"
+#include "platform/consent/SandboxCmp.h"
 #include "platform/engine/Random.h"
+#include "platform/net/Reachability.h"
 #include "platform/storage/DataDir.h"
 
 #include <stdlib.h>
@@ -21,6 +24,12 @@ ScriptSetup::~ScriptSetup() {
 
 bool ScriptSetup::Apply(const ScriptStart& start, bool dataDirGiven, std::string* error) {
   if (start.seed) Random::Seed(*start.seed);
+  if (start.consent) SandboxCmp::Shared().SetMode(*start.consent);
+  SandboxAdNetwork::Options& ads = SandboxAdNetwork::Shared().options();
+  if (start.adFill) ads.fillRate = *start.adFill;
+  if (start.adLatency) ads.latency = *start.adLatency;
+  if (start.adLength) ads.adLength = ads.rewardedLength = *start.adLength;
+  if (start.offline) net::SetReachableOverride(false);
   if (!start.save) return true;
   if (!dataDirGiven) {
     std::error_code ec;

@@ -7,7 +7,9 @@
 namespace bv::app {
 
 // Sets a run up the way a script's first lines ask, before its scene loads: `seed` seeds the
-// shared generator, `save` puts the record into the data directory. A record only goes into a
+// shared generator, `sandbox` sets the sandbox SDKs' options (over the command line's, so apply
+// it after those), `offline` takes the device's network away, `save` puts the record into the
+// data directory. A record only goes into a
 // directory the command line named; otherwise the run gets a fresh temporary one, removed when
 // the setup goes, so replaying someone's recording never overwrites the player's own save.
 class ScriptSetup {

@@ -1,7 +1,10 @@
 #include "SessionRecorder.h"
 
 #include "persist/SaveDataJson.h"
+#include "platform/ads/SandboxAdNetwork.h"
+#include "platform/consent/SandboxCmp.h"
 #include "platform/engine/World.h"
+#include "platform/net/Reachability.h"
 
 #include <charconv>
 
@@ -22,15 +25,27 @@ std::string Exact(double v) {
 SessionRecorder::SessionRecorder(World& world, std::ostream& out, std::uint64_t seed, const SaveData& start,
                                  float frameSeconds)
     : world_(world), out_(out), frameSeconds_(frameSeconds), position_(world.pointer().position) {
+  SandboxCmp& cmp = SandboxCmp::Shared();
+  SandboxAdNetwork& ads = SandboxAdNetwork::Shared();
   out_ << "# a recorded session: replay it with brimvale sim --script FILE, or watch it with brimvale play --script FILE\n"
        << "seed " << seed << "\n"
-       << "save " << SaveDataToJson(start).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+       << "save " << SaveDataToJson(start).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n"
+       << "sandbox consent " << SandboxCmp::ModeName(cmp.mode()) << "\n"
+       << "sandbox ad-fill " << Exact(ads.options().fillRate) << "\n"
+       << "sandbox ad-latency " << Exact(ads.options().latency) << "\n"
+       << "sandbox ad-length " << Exact(ads.options().adLength) << "\n";  // the command line sets both lengths alike
+  // A script starts online.
+  if (!net::IsReachable()) out_ << "offline\n";
   // The finger may rest somewhere other than where a fresh driver puts it.
   if (position_.x != 0 || position_.y != 0) Touch("move", true);
+  cmp.SetAnswerListener([this](bool acceptAll) { Command(acceptAll ? "consent accept" : "consent reject"); });
+  ads.SetCloseListener([this](bool watched) { Command(watched ? "ads watch" : "ads close"); });
   world_.AddObserver(this);
 }
 
 SessionRecorder::~SessionRecorder() {
+  SandboxCmp::Shared().SetAnswerListener({});
+  SandboxAdNetwork::Shared().SetCloseListener({});
   world_.RemoveObserver(this);
   FlushFrames();
   out_.flush();
@@ -76,6 +91,11 @@ void SessionRecorder::OnFrameBegin() {
 void SessionRecorder::OnFocusChanged(bool focused) {
   FlushFrames();
   out_ << "focus " << (focused ? "on" : "off") << "\n";
+}
+
+void SessionRecorder::Command(const char* line) {
+  FlushFrames();
+  out_ << line << "\n";
 }
 
 void SessionRecorder::FlushFrames() {

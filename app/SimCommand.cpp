@@ -42,12 +42,6 @@ int RunSim(const SimOptions& sim, bool dataDirGiven) {
     std::cerr << "brimvale sim: " << error << "\n";
     return 2;
   }
-  ScriptSetup setup;
-  if (!setup.Apply(StartOf(*commands), dataDirGiven, &error)) {
-    std::cerr << "brimvale sim: " << error << "\n";
-    return 1;
-  }
-
   std::ofstream traceFile;
   std::ostream* out = &std::cout;
   if (!sim.trace.empty()) {
@@ -61,6 +55,13 @@ int RunSim(const SimOptions& sim, bool dataDirGiven) {
   // The trace is the output; the log goes into it rather than onto standard error.
   log::SetStderrEnabled(false);
   ApplySandboxOptions(sim.sandbox);
+  // The script's own start comes over the command line's sandbox options.
+  ScriptSetup setup;
+  if (!setup.Apply(StartOf(*commands), dataDirGiven, &error)) {
+    log::SetStderrEnabled(true);
+    std::cerr << "brimvale sim: " << error << "\n";
+    return 1;
+  }
 
   int status = 0;
   {

@@ -42,7 +42,7 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
     if (error) *error = "line " + std::to_string(lineNo) + ": " + problem;
     return std::nullopt;
   };
-  bool started = false;  // a command other than seed and save has come
+  bool started = false;  // a command other than seed, save, sandbox and offline has come
   while (std::getline(in, text)) {
     ++lineNo;
     if (auto hash = text.find('#'); hash != std::string::npos) text.resize(hash);
@@ -52,7 +52,7 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
     SimCommand c{};
     std::string word;
     c.line = lineNo;
-    if (verb == "seed" || verb == "save") {
+    if (verb == "seed" || verb == "save" || verb == "sandbox" || verb == "offline") {
       if (started) return fail(verb + " must come before every other command: it sets up the run before the game starts");
     } else {
       started = true;
@@ -71,6 +71,24 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
       std::string problem = "not JSON";
       if (c.save.is_discarded() || !SaveDataFromJson(c.save, &problem))
         return fail("save needs the save record as one line of JSON: " + problem);
+    } else if (verb == "sandbox") {
+      c.kind = SimCommand::Kind::Sandbox;
+      words >> c.name;
+      if (c.name == "consent") {
+        words >> word;
+        const auto mode = SandboxCmp::ModeNamed(word);
+        if (!mode) return fail("sandbox consent needs ask, accept or reject, found " + log::Quoted(word));
+        c.consent = *mode;
+      } else if (c.name == "ad-fill" || c.name == "ad-latency" || c.name == "ad-length") {
+        const double most = c.name == "ad-fill" ? 1 : 3600;
+        if (!ReadNumber(words, c.value, word) || c.value < 0 || c.value > most)
+          return fail("sandbox " + c.name + " needs a number from 0 to " + (c.name == "ad-fill" ? "1" : "3600") +
+                      ", found " + log::Quoted(word));
+      } else {
+        return fail("sandbox needs consent, ad-fill, ad-latency or ad-length, found " + log::Quoted(c.name));
+      }
+    } else if (verb == "offline") {
+      c.kind = SimCommand::Kind::Offline;
     } else if (verb == "frame") {
       c.kind = SimCommand::Kind::Frame;
       if (!ReadNumber(words, c.seconds, word) || c.seconds < 0 || c.seconds > 1)
@@ -194,7 +212,12 @@ ScriptStart StartOf(const std::vector<SimCommand>& commands) {
   for (const SimCommand& c : commands) {
     if (c.kind == SimCommand::Kind::Seed) start.seed = c.seed;
     else if (c.kind == SimCommand::Kind::Save) start.save = c.save;
-    else break;
+    else if (c.kind == SimCommand::Kind::Offline) start.offline = true;
+    else if (c.kind != SimCommand::Kind::Sandbox) break;
+    else if (c.name == "consent") start.consent = c.consent;
+    else if (c.name == "ad-fill") start.adFill = c.value;
+    else if (c.name == "ad-latency") start.adLatency = c.value;
+    else start.adLength = c.value;
   }
   return start;
 }

@@ -16,8 +16,6 @@ namespace {
 
 // Reference-pixel layout (1080 × 1920, origin bottom left).
 constexpr Vec2 kBannerCenter{540, 75}, kBannerSize{1080, 150};
-constexpr Vec2 kCloseCenter{975, 1815}, kCloseSize{150, 150};
-constexpr Vec2 kAcceptCenter{540, 820}, kRejectCenter{540, 640}, kChoiceSize{700, 140};
 
 bool Inside(Vec2 p, Vec2 center, Vec2 size) {
   return std::fabs(p.x - center.x) <= size.x / 2 && std::fabs(p.y - center.y) <= size.y / 2;

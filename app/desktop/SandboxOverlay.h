@@ -19,6 +19,11 @@ class TextPainter;
 // them never reach the game. The publisher's key and code are never drawn.
 class SandboxOverlay {
  public:
+  // Where the ad's close button and the dialog's two choices are, in reference pixels (origin
+  // bottom left).
+  static constexpr Vec2 kCloseCenter{975, 1815}, kCloseSize{150, 150};
+  static constexpr Vec2 kAcceptCenter{540, 820}, kRejectCenter{540, 640}, kChoiceSize{700, 140};
+
   SandboxOverlay(SDL_Renderer* renderer, TextPainter* text) : renderer_(renderer), text_(text) {}
 
   void Draw(const Viewport& viewport);

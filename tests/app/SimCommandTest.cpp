@@ -151,8 +151,8 @@ TEST_F(SimCommandTest, AFreshInstallStartsFromTheShippedDocumentsAndAWonLevelSen
   EXPECT_EQ(lines[0]["value"], "0");
 }
 
-// Offline the game stays held and fetches nothing of the remote data; `network off` after the
-// start sends it back to the start.
+// Offline the game stays held and fetches nothing of the remote data; a script's `offline` line
+// is the same start as --offline; `network off` after the start sends it back to the start.
 TEST_F(SimCommandTest, OfflineTheGameIsHeldAndLosingTheNetworkReloadsTheScene) {
   SimRun offline = Sim("wait 2\n", "", "--offline");
   ASSERT_EQ(offline.status, 0) << offline.err;
@@ -161,6 +161,16 @@ TEST_F(SimCommandTest, OfflineTheGameIsHeldAndLosingTheNetworkReloadsTheScene) {
     if (line.contains("http")) {
       EXPECT_FALSE(line["url"].get<std::string>().ends_with("Brimvale.json")) << line;
     }
+  }
+
+  fs::remove_all(dir / "data");
+  SimRun scripted = Sim("offline\nwait 2\n");
+  ASSERT_EQ(scripted.status, 0) << scripted.err;
+  ASSERT_EQ(scripted.trace.size(), offline.trace.size());
+  for (size_t i = 0; i < offline.trace.size(); ++i) {
+    offline.trace[i].erase("t");
+    scripted.trace[i].erase("t");
+    EXPECT_EQ(scripted.trace[i], offline.trace[i]) << "line " << i + 1;
   }
 
   fs::remove_all(dir / "data");

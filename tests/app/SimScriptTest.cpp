@@ -66,6 +66,11 @@ TEST(SimScript, ASessionsStartAndUnevenFramesAreRead) {
       "\"userSoundMutePrefrence\":false,\"currentLevel\":12,\"totalCheese\":5,\"purchasedSkins\":1,"
       "\"currentSkinIndex\":0,\"lastAvailableSelectedSkin\":0,\"skinPrices\":[0,1,2,3,4],\"keys\":2,"
       "\"perLevelPlatformMultiplier\":3}\n"
+      "sandbox consent ask\n"
+      "sandbox ad-fill 0.7\n"
+      "sandbox ad-latency 0.1\n"
+      "sandbox ad-length 0\n"
+      "offline\n"
       "frame 0.03141590021550655\n"
       "focus off\n"
       "touch down 0.3333333432674408 1916.8584073\n",
@@ -75,9 +80,14 @@ TEST(SimScript, ASessionsStartAndUnevenFramesAreRead) {
   EXPECT_EQ(start.seed, 18446744073709551615u);
   ASSERT_TRUE(start.save);
   EXPECT_EQ((*start.save)["currentLevel"], 12);
-  EXPECT_EQ(static_cast<float>((*c)[2].seconds), 0.0314159f);
-  EXPECT_FALSE((*c)[3].on);
-  EXPECT_EQ(static_cast<float>((*c)[4].x), 1.f / 3);
+  EXPECT_EQ(start.consent, SandboxCmp::Mode::Ask);
+  EXPECT_EQ(start.adFill, 0.7);
+  EXPECT_EQ(start.adLatency, 0.1);
+  EXPECT_EQ(start.adLength, 0);
+  EXPECT_TRUE(start.offline);
+  EXPECT_EQ(static_cast<float>((*c)[7].seconds), 0.0314159f);
+  EXPECT_FALSE((*c)[8].on);
+  EXPECT_EQ(static_cast<float>((*c)[9].x), 1.f / 3);
 }
 
 TEST(SimScript, ABadStartOrFrameNamesTheLine) {
@@ -88,6 +98,15 @@ TEST(SimScript, ABadStartOrFrameNamesTheLine) {
   const Case cases[] = {
       {"wait 1\nseed 3\n", "line 2: seed must come before"},
       {"press startButton\nsave {}\n", "line 2: save must come before"},
+      {"consent accept\nsandbox consent accept\n", "line 2: sandbox must come before"},
+      {"sandbox consent maybe\n", "line 1: sandbox consent needs ask, accept or reject, found \"maybe\""},
+      {"sandbox ad-fill 1.5\n", "line 1: sandbox ad-fill needs a number from 0 to 1, found \"1.5\""},
+      {"sandbox ad-latency -1\n", "line 1: sandbox ad-latency needs a number from 0 to 3600"},
+      {"sandbox ad-length 3601\n", "line 1: sandbox ad-length needs a number from 0 to 3600"},
+      {"sandbox ad-length\n", "line 1: sandbox ad-length needs"},
+      {"sandbox offline\n", "line 1: sandbox needs consent, ad-fill, ad-latency or ad-length, found \"offline\""},
+      {"network on\noffline\n", "line 2: offline must come before"},
+      {"offline now\n", "line 1: unexpected text after the offline command"},
       {"seed -1\n", "line 1: seed needs"},
       {"seed 1.5\n", "line 1: seed needs"},
       {"seed 18446744073709551616\n", "line 1: seed needs"},

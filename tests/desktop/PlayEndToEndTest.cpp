@@ -2,16 +2,36 @@
 // driver with the software renderer and the dummy audio driver, driven by a script from the main
 // menu through the countdown and a stretch of play with the autopilot to the game-over screen.
 // The screenshots it takes stay in BRIMVALE_SCREENSHOT_DIR for people to look at; the test checks
-// them for what must be there.
+// them for what must be there. Sessions recorded in the window, by a script and by hand, replay
+// headless.
+#include "Cli.h"
+#include "SandboxOverlay.h"
+#include "Viewport.h"
+
+#include "persist/SaveSystem.h"
+#include "platform/ads/SandboxAdNetwork.h"
+#include "platform/consent/SandboxCmp.h"
+#include "platform/engine/FramePump.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
+#include "platform/log/Log.h"
+#include "platform/log/TraceEvents.h"
+#include "platform/storage/DataDir.h"
+#include "platform/ui/UiRect.h"
+#include "scene/GameScene.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -73,6 +93,33 @@ class DesktopPlay : public ::testing::Test {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+  }
+  // Replays session.txt with brimvale sim into replayed.jsonl. The replay has only the
+  // recording: no --seed, no data directory (and a home of its own), none of the sandbox options.
+  void ReplayHeadless() {
+    fs::create_directories(dir / "home");
+    const std::string replay = "HOME='" + (dir / "home").string() + "' XDG_DATA_HOME='" + (dir / "home").string() +
+                               "' '" + BRIMVALE_EXE + "' sim --script '" + (dir / "session.txt").string() +
+                               "' --trace '" + (dir / "replayed.jsonl").string() + "' 2> '" +
+                               (dir / "err.txt").string() + "'";
+    ASSERT_EQ(Run(replay), 0) << Read(dir / "err.txt");
+    EXPECT_FALSE(fs::exists(dir / "home" / "brimvale" / "bvl.svd"));
+  }
+  static std::vector<std::string> TraceLines(const fs::path& file) {
+    std::vector<std::string> out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+      // "t" is the real time of each line, the one field a replay cannot share.
+      const size_t t = line.find(",\"t\":");
+      if (t != std::string::npos) line.erase(t, line.find_first_of(",}", t + 1) - t);
+      out.push_back(line);
+    }
+    return out;
+  }
+  static void ExpectSameTrace(const std::vector<std::string>& played, const std::vector<std::string>& replayed) {
+    for (size_t i = 0; i < std::min(played.size(), replayed.size()); ++i)
+      ASSERT_EQ(played[i], replayed[i]) << "line " << i + 1;
+    ASSERT_EQ(played.size(), replayed.size());
   }
 
   fs::path dir, shots;
@@ -190,32 +237,143 @@ TEST_F(DesktopPlay, ARecordedWindowSessionReplaysHeadlessWithTheSameTrace) {
                            (dir / "script.txt").string() + "' --record '" + (dir / "session.txt").string() +
                            "' --trace '" + (dir / "played.jsonl").string() + "' 2> '" + (dir / "err.txt").string() + "'";
   ASSERT_EQ(Run(play), 0) << Read(dir / "err.txt");
-  // The replay has only the recording: no --seed, no data directory (and a home of its own).
-  fs::create_directories(dir / "home");
-  const std::string replay = "HOME='" + (dir / "home").string() + "' XDG_DATA_HOME='" + (dir / "home").string() +
-                             "' " + exe + " sim --script '" + (dir / "session.txt").string() + "' --trace '" +
-                             (dir / "replayed.jsonl").string() + "' 2> '" + (dir / "err.txt").string() + "'";
-  ASSERT_EQ(Run(replay), 0) << Read(dir / "err.txt");
-  EXPECT_FALSE(fs::exists(dir / "home" / "brimvale" / "bvl.svd"));
+  ReplayHeadless();
 
-  auto lines = [&](const fs::path& file) {
-    std::vector<std::string> out;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-      // "t" is the real time of each line, the one field a replay cannot share.
-      const size_t t = line.find(",\"t\":");
-      if (t != std::string::npos) line.erase(t, line.find_first_of(",}", t + 1) - t);
-      out.push_back(line);
-    }
-    return out;
-  };
-  const std::vector<std::string> played = lines(dir / "played.jsonl"), replayed = lines(dir / "replayed.jsonl");
+  const std::vector<std::string> played = TraceLines(dir / "played.jsonl");
   ASSERT_GT(played.size(), 100u);
-  ASSERT_EQ(played.size(), replayed.size());
-  for (size_t i = 0; i < played.size(); ++i) ASSERT_EQ(played[i], replayed[i]) << "line " << i + 1;
+  ExpectSameTrace(played, TraceLines(dir / "replayed.jsonl"));
   const std::string trace = Read(dir / "played.jsonl");
   EXPECT_NE(trace.find(R"("active":"gamePlaySettingsScreen","value":true)"), std::string::npos);
   EXPECT_NE(trace.find(R"("active":"gameOverScreen","value":true)"), std::string::npos);
+}
+
+// Where the named buttons are, in reference pixels, read off a scene built for the purpose in a
+// child process: this one starts the session as fresh as `brimvale play` does.
+std::map<std::string, bv::Vec2> ButtonCentres(const std::vector<std::string>& names, const fs::path& scratch) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    bv::log::SetStderrEnabled(false);
+    bv::storage::SetPersistentDataPath(scratch.string());
+    bv::World world;
+    world.SetSceneRecipe(bv::BuildGameScene);
+    world.LoadSceneNow();
+    for (const std::string& name : names) {
+      const bv::SceneObject* button = world.FindByName(name, true);
+      const bv::UiRect* rect = button ? button->GetComponent<bv::UiRect>() : nullptr;
+      const bv::Vec2 at = rect ? rect->center() : bv::Vec2{-1, -1};
+      if (::write(fds[1], &at, sizeof at) != sizeof at) ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::map<std::string, bv::Vec2> at;
+  bv::Vec2 centre;
+  for (const std::string& name : names)
+    if (::read(fds[0], &centre, sizeof centre) == sizeof centre && centre.x >= 0) at[name] = centre;
+  ::close(fds[0]);
+  ::waitpid(child, nullptr, 0);
+  return at;
+}
+
+// A first start played by hand in the window, recorded: real mouse events go into the window's
+// event queue as a player's clicks would, each when what it aims at is on screen. The player
+// accepts the consent dialog, opens the shop, watches the +200 cheese ad to its end, closes it
+// with its X, goes back and starts a run. Replayed headless from the recording alone, the
+// session gives the same trace, and both pay the reward.
+TEST_F(DesktopPlay, AHandPlayedFirstStartWithAWatchedAdReplaysHeadlessWithTheSameTrace) {
+  const fs::path data = dir / "data";
+  const std::map<std::string, bv::Vec2> at =
+      ButtonCentres({"shopButton", "buyCheeseItem", "shopBackButton", "startButton"}, dir / "layout");
+  ASSERT_EQ(at.size(), 4u);
+  bv::storage::SetPersistentDataPath(data.string());
+  bv::SaveData start;
+  start.firstGameLaunch = false;
+  start.totalCheese = 100;
+  ASSERT_TRUE(bv::SaveSystem::Save(start));
+
+  constexpr int kWidth = 270, kHeight = 480;
+  auto click = [](bv::Vec2 reference) {
+    const bv::Vec2 p = bv::desktop::Viewport::Fit(kWidth, kHeight).ToOutput(reference);
+    const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+    SDL_Event e{};
+    e.motion = {.type = SDL_MOUSEMOTION, .x = x, .y = y};
+    SDL_PushEvent(&e);
+    e = {};
+    e.button = {.type = SDL_MOUSEBUTTONDOWN, .button = SDL_BUTTON_LEFT, .state = SDL_PRESSED, .clicks = 1, .x = x, .y = y};
+    SDL_PushEvent(&e);
+    e.button.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+  };
+  bool cheeseLoaded = false;
+  const int traceSink = bv::trace::AddSink([&](const nlohmann::ordered_json& event) {
+    cheeseLoaded |= event.value("ad", "") == "loaded" && event.value("unit", "") == "test-rewarded-cheese";
+  });
+  // The clicks, each once what it aims at is on screen.
+  int sinceLast = 0;  // frames since the last click
+  auto after = [&](int frames) { return [&sinceLast, frames] { return sinceLast >= frames; }; };
+  struct Step {
+    std::function<bool()> ready;
+    bv::Vec2 aim;
+  };
+  const std::vector<Step> steps = {
+      {[] { return bv::SandboxCmp::Shared().dialogShown(); }, bv::desktop::SandboxOverlay::kAcceptCenter},
+      {[&] { return cheeseLoaded; }, at.at("shopButton")},
+      {after(30), at.at("buyCheeseItem")},
+      {[] {
+         const auto& ad = bv::SandboxAdNetwork::Shared().shownAd();
+         return ad && ad->closable();
+       },
+       bv::desktop::SandboxOverlay::kCloseCenter},
+      {after(30), at.at("shopBackButton")},
+      {after(30), at.at("startButton")},
+  };
+  size_t step = 0;
+  int frames = 0;
+  constexpr int kMostFrames = 2400;
+  // Once a frame, inside it, the player looks at the screen; a click reaches the game through the
+  // event queue before the next frame. The run goes on for a while after the last click, then
+  // the window is closed (and in any case after 40 s).
+  const int pump = bv::FramePump::Add([&](double) {
+    ++sinceLast;
+    if (++frames >= kMostFrames || (step == steps.size() && sinceLast >= 150)) {
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    } else if (step < steps.size() && steps[step].ready()) {
+      click(steps[step++].aim);
+      sinceLast = 0;
+    }
+  });
+
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const std::vector<std::string> args = {"brimvale", "play", "--software", "--window", "270x480", "--seed", "23",
+                                         "--data-dir", data.string(), "--ad-latency", "0.25", "--ad-length", "1.5",
+                                         "--record", (dir / "session.txt").string(),
+                                         "--trace", (dir / "played.jsonl").string()};
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  const int status = bv::app::RunCli(static_cast<int>(argv.size()), argv.data());
+  bv::FramePump::Remove(pump);
+  bv::trace::RemoveSink(traceSink);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(step, steps.size()) << "the session did not get through its clicks";
+
+  ReplayHeadless();
+  const std::vector<std::string> played = TraceLines(dir / "played.jsonl");
+  ExpectSameTrace(played, TraceLines(dir / "replayed.jsonl"));
+  const std::string trace = Read(dir / "played.jsonl");
+  EXPECT_NE(trace.find(R"("consent":"acceptAll")"), std::string::npos);
+  EXPECT_NE(trace.find(R"("ad":"reward","kind":"rewarded","unit":"test-rewarded-cheese")"), std::string::npos);
+  EXPECT_NE(trace.find(R"("active":"gamePlayScreen","value":true)"), std::string::npos);
+  ASSERT_FALSE(played.empty());
+  const nlohmann::json end = nlohmann::json::parse(played.back())["save"];
+  EXPECT_EQ(end["totalCheese"], 300);
+  EXPECT_EQ(end["rvWatched"], 1);
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ void SandboxAdNetwork::Reset() {
   shown_.reset();
   queue_.Clear();
   fill_.seed(20261223);
+  closeListener_ = {};
 }
 
 const char* SandboxAdNetwork::Name(Kind kind) {
@@ -205,15 +206,15 @@ void SandboxAdNetwork::LoadRewardedAd(const std::string& unit) { StartLoad(Kind:
 bool SandboxAdNetwork::IsRewardedAdReady(const std::string& unit) { return rewardeds_[unit].state == Load::Ready; }
 void SandboxAdNetwork::ShowRewardedAd(const std::string& unit) { Show(Kind::Rewarded, unit); }
 
-bool SandboxAdNetwork::Watch() {
-  if (!shown_) return false;
-  shown_->remaining = 0;
-  return Close();
-}
+bool SandboxAdNetwork::Watch() { return CloseShown(true); }
 
-bool SandboxAdNetwork::Close() {
+bool SandboxAdNetwork::Close() { return CloseShown(false); }
+
+bool SandboxAdNetwork::CloseShown(bool watched) {
   if (!shown_) return false;
+  if (closeListener_) closeListener_(watched);
   ShownAd ad = *shown_;
+  if (watched) ad.remaining = 0;
   shown_.reset();
   if (ad.kind == Kind::Rewarded && ad.closable()) {
     Queue([this, unit = ad.unit] {

@@ -68,6 +68,9 @@ class SandboxAdNetwork : public AdSdk {
   bool Watch();
   // The ad is closed now: a rewarded ad whose countdown has not run out grants nothing.
   bool Close();
+  // Hears each Watch and Close of a shown ad as it happens (`watched` for Watch), so a session
+  // recording can write it down. One listener at a time; empty clears.
+  void SetCloseListener(std::function<void(bool watched)> listener) { closeListener_ = std::move(listener); }
   // The banner on show, loaded; null when none.
   const Banner* visibleBanner(std::string* unit = nullptr) const;
 
@@ -91,6 +94,7 @@ class SandboxAdNetwork : public AdSdk {
   void FinishLoad(Kind kind, const std::string& unit);
   void FinishBanner(const std::string& unit, Banner& banner);
   void Show(Kind kind, const std::string& unit);
+  bool CloseShown(bool watched);
   std::map<std::string, Load>& loads(Kind kind) { return kind == Kind::Interstitial ? inters_ : rewardeds_; }
   AdInfo Info(const std::string& unit) const { return AdInfo{unit, "Sandbox", 0.001}; }
 
@@ -104,6 +108,7 @@ class SandboxAdNetwork : public AdSdk {
   std::optional<ShownAd> shown_;
   NotificationQueue queue_;
   std::mt19937_64 fill_{20261223};
+  std::function<void(bool watched)> closeListener_;
 };
 
 }  // namespace bv

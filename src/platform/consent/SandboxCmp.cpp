@@ -56,6 +56,22 @@ void SandboxCmp::Reset() {
   dialogShown_ = false;
   tcString_.clear();
   queue_.Clear();
+  answerListener_ = {};
+}
+
+const char* SandboxCmp::ModeName(Mode mode) {
+  switch (mode) {
+    case Mode::Ask: return "ask";
+    case Mode::Accept: return "accept";
+    case Mode::Reject: return "reject";
+  }
+  return "";
+}
+
+std::optional<SandboxCmp::Mode> SandboxCmp::ModeNamed(std::string_view name) {
+  for (Mode mode : {Mode::Ask, Mode::Accept, Mode::Reject})
+    if (name == ModeName(mode)) return mode;
+  return std::nullopt;
 }
 
 void SandboxCmp::Queue(std::function<void()> notify) { queue_.Queue(std::move(notify)); }
@@ -138,6 +154,7 @@ void SandboxCmp::ShowCCPA() {
 bool SandboxCmp::Answer(bool acceptAll) {
   if (!dialogShown_) return false;
   dialogShown_ = false;
+  if (answerListener_) answerListener_(acceptAll);
   Decide(acceptAll);
   return true;
 }

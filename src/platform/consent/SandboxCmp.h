@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bv {
@@ -19,6 +20,9 @@ class SandboxCmp : public ConsentSdk {
  public:
   // How a first start is answered: by the player in the dialog, or at once (headless runs).
   enum class Mode { Ask, Accept, Reject };
+  // "ask", "accept" and "reject", as the command line and scripts name them.
+  static const char* ModeName(Mode mode);
+  static std::optional<Mode> ModeNamed(std::string_view name);
 
   static SandboxCmp& Shared();
 
@@ -29,10 +33,14 @@ class SandboxCmp : public ConsentSdk {
   void ShowCCPA() override;
 
   void SetMode(Mode mode) { mode_ = mode; }
+  Mode mode() const { return mode_; }
   // The dialog is up and waiting for an answer.
   bool dialogShown() const { return dialogShown_; }
   // The player's answer in the dialog; false when no dialog is up.
   bool Answer(bool acceptAll);
+  // Hears each answer given in the dialog as it is given, so a session recording can write it
+  // down. One listener at a time; empty clears.
+  void SetAnswerListener(std::function<void(bool acceptAll)> listener) { answerListener_ = std::move(listener); }
   // The SDK fails (a script's `consent error TEXT`): the error notification is delivered.
   void ReportError(const std::string& text);
 
@@ -51,6 +59,7 @@ class SandboxCmp : public ConsentSdk {
   bool dialogShown_ = false;
   std::string tcString_;
   NotificationQueue queue_;
+  std::function<void(bool acceptAll)> answerListener_;
 };
 
 }  // namespace bv
