@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite: a warnings-as-errors build, then the same
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer. Each has its own build folder
-# (build-test/, build-sanitize/), so neither disturbs the game that scripts/run.sh builds in build/.
+# Sets up, builds and runs the whole test suite: a warnings-as-errors build with GCC and libstdc++,
+# then the same tests again built with clang and libc++ under AddressSanitizer and
+# UndefinedBehaviorSanitizer, so the game is tried on both standard libraries. Each has its own build
+# folder (build-test/, build-libcxx/), so neither disturbs the game that scripts/run.sh builds in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,9 +14,9 @@ cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs"
 
 if [ "${BRIMVALE_SKIP_SANITIZE:-0}" != 1 ]; then
-  cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIMVALE_WERROR=ON \
-    -DBRIMVALE_SANITIZE=ON -DBRIMVALE_BENCH=OFF
-  cmake --build build-sanitize -j "$jobs"
+  cmake -S . -B build-libcxx -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+    -DBRIMVALE_WERROR=ON -DBRIMVALE_SANITIZE=ON -DBRIMVALE_BENCH=OFF -DBRIMVALE_LIBCXX=ON
+  cmake --build build-libcxx -j "$jobs"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+    ctest --test-dir build-libcxx --output-on-failure -j "$jobs"
 fi
