@@ -9,6 +9,8 @@ packages=(
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
   clang libclang-rt-dev
+  # The sanitizer pass builds with clang against libc++, with GoogleTest built from its sources.
+  libc++-14-dev libc++abi-14-dev googletest
   appstream
   gnuplot-nox
 )

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite: a warnings-as-errors build, then the same
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer. Each has its own build folder
-# (build-test/, build-sanitize/), so neither disturbs the game that scripts/run.sh builds in build/.
+# Sets up, builds and runs the whole test suite: a warnings-as-errors build with GCC and libstdc++,
+# then the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer, built once with
+# GCC and libstdc++ and once with clang and libc++, so the game is tried on both standard libraries
+# (the loopback-server tests need Debian's cpp-httplib, which links with libstdc++ only). Each has its
+# own build folder (build-test/, build-sanitize/, build-libcxx/), so none disturbs the game that
+# scripts/run.sh builds in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,4 +21,10 @@ if [ "${BRIMVALE_SKIP_SANITIZE:-0}" != 1 ]; then
   cmake --build build-sanitize -j "$jobs"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+  cmake -S . -B build-libcxx -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+    -DBRIMVALE_WERROR=ON -DBRIMVALE_SANITIZE=ON -DBRIMVALE_BENCH=OFF -DBRIMVALE_LIBCXX=ON
+  cmake --build build-libcxx -j "$jobs"
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-libcxx --output-on-failure -j "$jobs"
 fi

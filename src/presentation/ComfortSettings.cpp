@@ -7,7 +7,6 @@
 #include "presentation/SoundManager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -30,9 +29,10 @@ Values& values() {
 }
 StaticReset resetValues([] { values() = Values{}; });
 
-bool IsOffered(float sensitivity) {
-  return std::find(std::begin(ComfortSettings::kSensitivities), std::end(ComfortSettings::kSensitivities),
-                   sensitivity) != std::end(ComfortSettings::kSensitivities);
+std::string SensitivityText(float f) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(f));
+  return text;
 }
 
 const Values& Loaded() {
@@ -40,10 +40,13 @@ const Values& Loaded() {
   if (v.loaded) return v;
   v.loaded = true;
   if (std::optional<std::string> text = storage::Preferences::GetString(kSensitivityKey)) {
-    float f = 0;
-    const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), f);
-    if (ec == std::errc() && end == text->data() + text->size() && IsOffered(f))
-      v.sensitivity = f;
+    // Matched against the texts the settings write rather than parsed: clang 14's libc++ has no
+    // from_chars for floats, and only an offered value is taken anyway.
+    const auto& offered = ComfortSettings::kSensitivities;
+    const float* found = std::find_if(std::begin(offered), std::end(offered),
+                                      [&](float f) { return SensitivityText(f) == *text; });
+    if (found != std::end(offered))
+      v.sensitivity = *found;
     else
       log::Error("the stored steering sensitivity \"" + *text + "\" is not one the settings offer; using 1");
   }
@@ -59,12 +62,6 @@ const Values& Loaded() {
 void Store(const char* key, const std::string& value) {
   storage::Preferences::SetString(key, value);
   storage::Preferences::Save();  // logs its own failure; the setting still holds for this process
-}
-
-std::string SensitivityText(float f) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%g", static_cast<double>(f));
-  return text;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 namespace bv {
 namespace {
@@ -390,8 +391,9 @@ void World::RunRoutines() {
     Behaviour* owner = routines_[i].owner.get();
     if (!owner || !routines_[i].step) continue;
     if (routines_[i].startedFrame == time_.frameCount || !owner->IsActiveAndEnabled()) continue;
-    // Moved out while it runs: the step may start routines, which grows the list.
-    auto step = std::move(routines_[i].step);
+    // Taken out while it runs: the step may start routines, which grows the list. Emptied by
+    // hand, as a moved-from std::function need not be empty (libc++ keeps a small one).
+    auto step = std::exchange(routines_[i].step, nullptr);
     bool more = false;
     Guard(*owner, "routine", [&] { more = step(); });
     if (more) routines_[i].step = std::move(step);

@@ -129,6 +129,8 @@ TEST_F(WorldTest, RoutinesRunAtOnceThenOncePerFrameUntilTheyEnd) {
   world.LoadSceneNow();
   auto* a = world.FindByName("a")->GetComponent<Recorder>();
   int runs = 0;
+  // Small enough to be stored inside the std::function, where libc++ leaves it when the function
+  // is moved from: a finished routine must end all the same.
   a->StartRoutine([&] { return ++runs < 3; });
   EXPECT_EQ(runs, 1);
   world.Frame(0.01f);
