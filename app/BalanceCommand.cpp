@@ -2,25 +2,28 @@
 // in a fresh data folder, several at once; writes runs.csv and report.png and sums them up.
 #include "BalanceReport.h"
 #include "BalanceRun.h"
+#include "BalanceSpawn.h"
 #include "Cli.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
-
-extern char** environ;
 
 namespace bv::app {
 namespace {
@@ -34,13 +37,27 @@ struct BalanceOptions {
   std::string out;
 };
 
-// "7" or "1-60", levels from 1 to 999.
+// "7" or "1-60", levels from 1 to 999. A number too large for an int is refused, not wrapped.
 bool ParseLevels(const std::string& text, int& first, int& last) {
-  char dash = 0, extra = 0;
-  const int n = std::sscanf(text.c_str(), "%d%c%d%c", &first, &dash, &last, &extra);
-  if (n == 1) last = first;
-  else if (n != 3 || dash != '-') return false;
+  const char* end = text.data() + text.size();
+  auto [stop, problem] = std::from_chars(text.data(), end, first);
+  if (problem != std::errc()) return false;
+  last = first;
+  if (stop != end) {
+    if (*stop != '-') return false;
+    auto [lastStop, lastProblem] = std::from_chars(stop + 1, end, last);
+    if (lastProblem != std::errc() || lastStop != end) return false;
+  }
   return first >= 1 && last >= first && last <= 999;
+}
+
+// The folder's name is handed to other programs; a control character in it (a newline) has no
+// business there.
+std::string CheckOutFolder(const std::string& text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+      return "the folder name holds a control character (a newline, a tab, an escape); pick another";
+  return {};
 }
 
 struct Job {
@@ -50,24 +67,43 @@ struct Job {
 };
 
 // Starts `brimvale sim` for one run; its trace and its standard error go into the run's folder.
-pid_t Start(const std::string& exe, const Job& job) {
+pid_t Start(const std::string& exe, const Job& job, const std::vector<std::string>& serviceArgs) {
   fs::create_directories(job.dir);
   std::ofstream(job.dir / "script.txt") << BalanceScript(job.level, BalanceRunLimit(job.level));
-  const std::string seed = std::to_string(job.seed), data = (job.dir / "data").string(),
-                    script = (job.dir / "script.txt").string(), trace = (job.dir / "trace.jsonl").string(),
-                    err = (job.dir / "err.txt").string();
-  std::vector<std::string> args = {exe, "sim", "--seed", seed, "--data-dir", data, "--script", script, "--trace", trace};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  const std::string err = (job.dir / "err.txt").string();
+  std::vector<std::string> args = {exe, "sim", "--seed", std::to_string(job.seed), "--data-dir", (job.dir / "data").string(),
+                                   "--script", (job.dir / "script.txt").string(), "--trace",
+                                   (job.dir / "trace.jsonl").string()};
+  args.insert(args.end(), serviceArgs.begin(), serviceArgs.end());
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, exe.c_str(), &files, nullptr, argv.data(), environ) != 0) pid = -1;
+  const pid_t pid = SpawnChild(args, files);
   posix_spawn_file_actions_destroy(&files);
   return pid;
+}
+
+// SIGINT and SIGTERM end the balance early but cleanly. They are blocked with SIGCHLD and taken
+// by sigwaitinfo, so that neither an interrupt nor a run's end is missed between two checks; they
+// stay blocked until the process ends, so that an interrupt while the tables are written lets
+// them be finished. A signal the caller ignores (a background job of a script) stays ignored.
+sigset_t BlockSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGCHLD);
+  for (const int sig : {SIGINT, SIGTERM}) {
+    struct sigaction current {};
+    if (::sigaction(sig, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) sigaddset(&set, sig);
+  }
+  ::sigprocmask(SIG_BLOCK, &set, nullptr);
+  return set;
+}
+
+bool InterruptPending() {
+  sigset_t pending;
+  ::sigpending(&pending);
+  return sigismember(&pending, SIGINT) || sigismember(&pending, SIGTERM);
 }
 
 std::string Clock(double seconds) {
@@ -88,10 +124,34 @@ void ShowProgress(size_t done, size_t total, double elapsed) {
   std::fflush(stderr);
 }
 
-int RunBalance(const BalanceOptions& options) {
+// What a run takes over from the balance command line: the remote host (and the app-services
+// status given before `balance`). Options a run cannot honour are refused, so none is dropped
+// without a word. Empty with the reason in `error` when one is refused.
+std::optional<std::vector<std::string>> ServiceArgs(const CommonOptions& common, std::string& error) {
+  if (common.offline) {
+    error = "--offline would hold every run at the start, waiting for a network; the runs are always online";
+    return std::nullopt;
+  }
+  if (!common.dataDir.empty() || common.seed) {
+    error = "--data-dir and --seed do not apply: every run has a data folder of its own and the seeds 1 to --runs";
+    return std::nullopt;
+  }
+  std::vector<std::string> args;
+  if (!common.remoteHost.empty()) args.insert(args.end(), {"--remote-host", common.remoteHost});
+  if (!common.servicesStatus.empty()) args.insert(args.end(), {"--services-status", common.servicesStatus});
+  return args;
+}
+
+int RunBalance(const BalanceOptions& options, const CommonOptions& common) {
   int first = 0, last = 0;
   if (!ParseLevels(options.levels, first, last)) {
     std::cerr << "brimvale balance: --levels needs a level or a range, e.g. 7 or 1-60 (levels 1 to 999)\n";
+    return 2;
+  }
+  std::string error;
+  const std::optional<std::vector<std::string>> serviceArgs = ServiceArgs(common, error);
+  if (!serviceArgs) {
+    std::cerr << "brimvale balance: " << error << "\n";
     return 2;
   }
   std::error_code ec;
@@ -105,13 +165,19 @@ int RunBalance(const BalanceOptions& options) {
     std::cerr << "brimvale balance: cannot make " << options.out << ": " << ec.message() << "\n";
     return 1;
   }
+  // Found out now rather than after every run has been played.
+  const fs::path csvPath = fs::path(options.out) / "runs.csv", pngPath = fs::path(options.out) / "report.png";
+  if (!std::ofstream(csvPath, std::ios::app)) {
+    std::cerr << "brimvale balance: cannot write " << csvPath.string() << ": " << std::strerror(errno) << "\n";
+    return 1;
+  }
   std::string pattern = (fs::temp_directory_path() / "brimvale-balance-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) {
     std::cerr << "brimvale balance: cannot make a folder for the runs\n";
     return 1;
   }
   const fs::path root = pattern;
-  // The run folders go whatever happens below.
+  // The run folders go whatever happens below (after every run has been reaped).
   std::unique_ptr<const fs::path, void (*)(const fs::path*)> cleanup(&root, [](const fs::path* p) {
     std::error_code ignored;
     fs::remove_all(*p, ignored);
@@ -125,19 +191,29 @@ int RunBalance(const BalanceOptions& options) {
   const size_t total = waiting.size();
   const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const bool tty = ::isatty(STDERR_FILENO);
+  const sigset_t signals = BlockSignals();
 
   BalanceReport report;
   std::map<pid_t, Job> running;
   int failed = 0;
+  bool interrupted = false;
+  // No more runs start, and the ones under way are told to end; the loop reaps them.
+  auto interrupt = [&] {
+    if (interrupted) return;
+    interrupted = true;
+    waiting.clear();
+    for (const auto& [pid, job] : running) ::kill(pid, SIGTERM);
+  };
   const auto started = std::chrono::steady_clock::now();
   auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
-  while (!waiting.empty() || !running.empty()) {
+  for (;;) {
     while (!waiting.empty() && static_cast<int>(running.size()) < jobs) {
       Job job = waiting.front();
       waiting.pop_front();
-      const pid_t pid = Start(exe, job);
+      const pid_t pid = Start(exe, job, *serviceArgs);
       if (pid < 0) {
-        std::cerr << "\nbrimvale balance: cannot start a run (level " << job.level << ", seed " << job.seed << ")\n";
+        std::cerr << "\nbrimvale balance: cannot start a run (level " << job.level << ", seed " << job.seed
+                  << "): " << std::strerror(errno) << "\n";
         ++failed;
         continue;
       }
@@ -145,16 +221,28 @@ int RunBalance(const BalanceOptions& options) {
     }
     if (running.empty()) break;
     int status = 0;
-    const pid_t pid = ::waitpid(-1, &status, 0);
+    const pid_t pid = ::waitpid(-1, &status, WNOHANG);
+    if (pid <= 0) {
+      // Nothing has ended yet: wait for a run to end or for an interrupt.
+      siginfo_t info;
+      if (::sigwaitinfo(&signals, &info) > 0 && info.si_signo != SIGCHLD) interrupt();
+      continue;
+    }
+    // A run the interrupt ended (or ended with it, by the terminal's Ctrl-C) is no failure.
+    if (InterruptPending()) interrupt();
     auto it = running.find(pid);
     if (it == running.end()) continue;
     const Job job = it->second;
     running.erase(it);
+    if (interrupted && WIFSIGNALED(status)) {
+      fs::remove_all(job.dir, ec);
+      continue;
+    }
     BalanceRun run;
     run.level = job.level;
     run.seed = job.seed;
     std::ifstream trace(job.dir / "trace.jsonl");
-    std::string error;
+    error.clear();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       std::ifstream err(job.dir / "err.txt");
       std::getline(err, error);
@@ -173,7 +261,6 @@ int RunBalance(const BalanceOptions& options) {
   const double wall = elapsed();
   if (tty) std::cerr << "\n";
 
-  const fs::path csvPath = fs::path(options.out) / "runs.csv", pngPath = fs::path(options.out) / "report.png";
   {
     std::ofstream csv(csvPath, std::ios::trunc);
     report.WriteCsv(csv);
@@ -182,13 +269,18 @@ int RunBalance(const BalanceOptions& options) {
       return 1;
     }
   }
-  std::string plotError;
-  const bool plotted = report.DrawPlots(pngPath.string(), &plotError);
+  std::string plotError = "no run finished";
+  const bool plotted = !report.runs.empty() && report.DrawPlots(options.out, &plotError);
   report.WriteSummary(std::cout, wall);
   std::cout << "\nruns: " << csvPath.string() << "\n";
   if (plotted) std::cout << "plots: " << pngPath.string() << "\n";
   else std::cerr << "brimvale balance: no plots: " << plotError << "\n";
   if (failed > 0) std::cerr << "brimvale balance: " << failed << " of " << total << " runs failed and are left out\n";
+  if (interrupted || InterruptPending()) {
+    std::cerr << "brimvale balance: interrupted; the table holds the " << report.runs.size() << " of " << total
+              << " runs that finished\n";
+    return 130;
+  }
   return plotted && failed == 0 ? 0 : 1;
 }
 
@@ -200,11 +292,14 @@ void AddBalanceCommand(CLI::App& app, CommonOptions& options, Action& action) {
   cmd->add_option("--levels", balance->levels, "A level or a range, e.g. 1-60 (default 1-20)");
   cmd->add_option("--runs", balance->runs, "Runs at each level, with seeds 1 to N (default 50)")->check(CLI::Range(1, 10000));
   cmd->add_option("--jobs", balance->jobs, "Runs at once (default: the number of cores)")->check(CLI::Range(1, 256));
-  cmd->add_option("--out", balance->out, "Folder for runs.csv and report.png")->required();
+  cmd->add_option("--out", balance->out, "Folder for runs.csv and report.png")
+      ->required()
+      ->check(CLI::Validator(CheckOutFolder, "DIR"));
+  AddRemoteHostOption(*cmd, options);
   cmd->callback([&options, &action, balance] {
     action = [&options, balance] {
       ApplyCommonOptions(options);
-      return RunBalance(*balance);
+      return RunBalance(*balance, options);
     };
   });
 }

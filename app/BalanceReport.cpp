@@ -1,9 +1,13 @@
 #include "BalanceReport.h"
 
-#include <stdio.h>
+#include "BalanceSpawn.h"
+
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -85,14 +89,10 @@ void BalanceReport::WriteSummary(std::ostream& out, double wallSeconds) const {
   }
 }
 
-bool BalanceReport::DrawPlots(const std::string& pngPath, std::string* error) const {
+bool BalanceReport::DrawPlots(const std::string& folder, std::string* error) const {
   std::ostringstream plot;
-  // Inline data blocks keep the report to its two files; the path is quoted for gnuplot.
-  std::string quoted;
-  for (char c : pngPath) {
-    if (c == '"' || c == '\\') quoted += '\\';
-    quoted += c;
-  }
+  // Inline data blocks keep the report to its two files. gnuplot runs inside the folder and
+  // writes a fixed name there, so no character of the folder's name ever enters the script.
   const std::map<int, Tally> levels = ByLevel(runs);
   plot << "$levels << EOD\n";
   for (const auto& [level, t] : levels)
@@ -101,7 +101,7 @@ bool BalanceReport::DrawPlots(const std::string& pngPath, std::string* error) co
   const int first = levels.empty() ? 1 : levels.begin()->first, last = levels.empty() ? 1 : levels.rbegin()->first;
   plot << "EOD\n"
           "set terminal pngcairo size 1200,1500 font 'DejaVu Sans,12'\n"
-          "set output \"" << quoted << "\"\n"
+          "set output 'report.png'\n"
           "set multiplot layout 3,1 title 'Brimvale balance: autopilot runs by level' font ',16'\n"
           "set grid\n"
           "set xlabel 'level'\n"
@@ -127,24 +127,44 @@ bool BalanceReport::DrawPlots(const std::string& pngPath, std::string* error) co
           "plot $levels using 1:6:7:8 with yerrorbars lc rgb '#e0a020' pt 7 title 'mean, lowest to highest'\n"
           "unset multiplot\n";
 
+  const std::filesystem::path png = std::filesystem::path(folder) / "report.png";
   std::error_code ec;
-  std::filesystem::remove(pngPath, ec);
-  FILE* pipe = ::popen("gnuplot", "w");
-  if (!pipe) {
+  std::filesystem::remove(png, ec);
+  int pipeEnds[2];
+  if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
     if (error) *error = "cannot start gnuplot";
     return false;
   }
-  // A gnuplot that is missing or quits early must not take the tool down with SIGPIPE.
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_adddup2(&files, pipeEnds[0], STDIN_FILENO);
+  posix_spawn_file_actions_addchdir_np(&files, folder.c_str());
+  const pid_t pid = SpawnChild({"gnuplot"}, files);
+  const int spawnError = errno;
+  posix_spawn_file_actions_destroy(&files);
+  ::close(pipeEnds[0]);
+  if (pid < 0) {
+    ::close(pipeEnds[1]);
+    if (error)
+      *error = spawnError == ENOENT ? "gnuplot is not installed (Debian package gnuplot-nox)" : "cannot start gnuplot";
+    return false;
+  }
+  // A gnuplot that quits early must not take the tool down with SIGPIPE.
   void (*previous)(int) = std::signal(SIGPIPE, SIG_IGN);
   const std::string text = plot.str();
-  std::fwrite(text.data(), 1, text.size(), pipe);
-  const int status = ::pclose(pipe);
+  for (std::size_t sent = 0; sent < text.size();) {
+    const ssize_t n = ::write(pipeEnds[1], text.data() + sent, text.size() - sent);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    sent += static_cast<std::size_t>(n);
+  }
+  ::close(pipeEnds[1]);
   std::signal(SIGPIPE, previous);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !std::filesystem::exists(pngPath, ec)) {
-    if (error)
-      *error = WIFEXITED(status) && WEXITSTATUS(status) == 127
-                   ? "gnuplot is not installed (Debian package gnuplot-nox)"
-                   : "gnuplot could not draw the plots";
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !std::filesystem::exists(png, ec)) {
+    if (error) *error = "gnuplot could not draw the plots";
     return false;
   }
   return true;

@@ -17,9 +17,9 @@ struct BalanceReport {
   void WriteCsv(std::ostream& out) const;
   // Completion, deaths by cause and cheese by level, in bands of levels when there are many.
   void WriteSummary(std::ostream& out, double wallSeconds) const;
-  // report.png, drawn by gnuplot (through a pipe): completion rate, deaths by cause and cheese
-  // per run against the level. False with the reason when gnuplot is missing or fails.
-  bool DrawPlots(const std::string& pngPath, std::string* error) const;
+  // `folder`/report.png, drawn by gnuplot (through a pipe): completion rate, deaths by cause and
+  // cheese per run against the level. False with the reason when gnuplot is missing or fails.
+  bool DrawPlots(const std::string& folder, std::string* error) const;
 };
 
 }  // namespace bv::app

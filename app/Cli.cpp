@@ -46,11 +46,15 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options) {
       ->check(CLI::Validator(CheckSeed, "UINT64"));
 }
 
-void AddServiceOptions(CLI::App& cmd, CommonOptions& options) {
+void AddRemoteHostOption(CLI::App& cmd, CommonOptions& options) {
   cmd.add_option("--remote-host", options.remoteHost,
                  "Where the remote documents are (http://, https:// or file:// URL; default: the ones shipped with the game)")
       ->check(CLI::Validator(
           [](std::string& url) { return CheckRemoteHost(url).value_or(std::string()); }, "URL"));
+}
+
+void AddServiceOptions(CLI::App& cmd, CommonOptions& options) {
+  AddRemoteHostOption(cmd, options);
   cmd.add_flag("--offline", options.offline, "Start as if the device had no network");
   cmd.add_option("--services-status", options.servicesStatus,
                  "The status the app-services check completes with (default: available)");

@@ -20,6 +20,8 @@ struct CommonOptions {
 
 // Adds --remote-host, --offline and --services-status to a subcommand that runs the game.
 void AddServiceOptions(CLI::App& cmd, CommonOptions& options);
+// --remote-host alone (the balance tool hands it on to its runs).
+void AddRemoteHostOption(CLI::App& cmd, CommonOptions& options);
 
 // How the sandbox ad network and consent SDK behave in a run (`--consent`, `--ad-*`).
 struct SandboxOptions {

@@ -64,6 +64,7 @@ int RunSim(const SimOptions& sim, bool dataDirGiven) {
   }
 
   int status = 0;
+  std::string traceError;
   {
     World world;
     TraceWriter trace(world, *out);
@@ -89,14 +90,18 @@ int RunSim(const SimOptions& sim, bool dataDirGiven) {
       lastFrame = std::chrono::steady_clock::now();
       if (autopilotOn) autopilot.BeforeFrame();
     };
+    // The trace goes out frame by frame, and one that cannot be written ends the run before
+    // the next frame, so that nothing more is saved: a run is only worth what its trace tells.
+    hooks.stop = [&] { return !trace.Flush(&traceError); };
     status = RunScript(driver, *commands, hooks);
     trace.FlushOffThreadEvents();  // the window's last flag change comes before the save line
-    trace.Write({{"save", SaveDataToJson(SaveSystem::Load())}});
+    if (trace.Flush(&traceError)) trace.Write({{"save", SaveDataToJson(SaveSystem::Load())}});
   }
   log::SetStderrEnabled(true);
-  if (!FlushOutput(*out, &error)) {
+  const bool stopped = !traceError.empty();
+  if (stopped || !FlushOutput(*out, &traceError)) {
     std::cerr << "brimvale sim: cannot write the trace to " << (sim.trace.empty() ? "standard output" : sim.trace)
-              << ": " << error << "\n";
+              << ": " << traceError << (stopped ? "; the run stopped there" : "") << "\n";
     return 1;
   }
   return status;

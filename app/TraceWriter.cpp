@@ -7,8 +7,10 @@
 #include "platform/engine/FramePump.h"
 #include "platform/window/Activity.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 namespace bv::app {
@@ -59,7 +61,22 @@ std::string TraceWriter::BeginLine() const {
 void TraceWriter::EndLine(std::string& line) {
   line += "}\n";
   std::lock_guard lock(mutex_);
+  errno = 0;
   out_ << line;
+  NoteRefusal();
+}
+
+void TraceWriter::NoteRefusal() {
+  if (!out_ && writeError_.empty()) writeError_ = errno ? std::strerror(errno) : "the output stream failed";
+}
+
+bool TraceWriter::Flush(std::string* error) {
+  std::lock_guard lock(mutex_);
+  errno = 0;
+  out_.flush();
+  NoteRefusal();
+  if (error) *error = writeError_;
+  return writeError_.empty();
 }
 
 TraceWriter::TraceWriter(World& world, std::ostream& out) : world_(world), out_(out) {

@@ -28,6 +28,9 @@ class TraceWriter : public WorldObserver {
   ~TraceWriter() override;
 
   void Write(nlohmann::ordered_json event);
+  // Hands the lines so far on to the stream. False, with the reason in `error`, from the first
+  // line the stream refused (a full disk) on; the lines after it are dropped.
+  bool Flush(std::string* error);
   // Waits for the window's UI thread and writes the secure-flag changes it has made, and the log
   // lines other threads wrote, since the last call (each frame's pump step, and before a run's
   // last line).
@@ -44,6 +47,8 @@ class TraceWriter : public WorldObserver {
   // A line's start, `{"frame":…,"t":…`, and its end: the closing brace, written out.
   std::string BeginLine() const;
   void EndLine(std::string& line);
+  // Keeps the reason of the stream's first refusal, from errno. Called under mutex_.
+  void NoteRefusal();
 
   World& world_;
   std::ostream& out_;
@@ -54,6 +59,7 @@ class TraceWriter : public WorldObserver {
   std::thread::id mainThread_ = std::this_thread::get_id();
   std::vector<bool> secureChanges_;                  // under mutex_
   std::vector<nlohmann::ordered_json> offThread_;  // log lines of other threads, under mutex_
+  std::string writeError_;                         // under mutex_
 };
 
 }  // namespace bv::app

@@ -1,15 +1,24 @@
-// `brimvale balance` end to end, kept tiny: two levels, three runs each.
+// `brimvale balance` end to end, kept tiny: two levels, three runs each; and what it refuses or
+// does when interrupted.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <thread>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -22,18 +31,91 @@ std::string Read(const fs::path& file) {
   return s.str();
 }
 
-TEST(BalanceCommand, TwoLevelsOfThreeRunsGiveTheTableThePlotsAndASummary) {
-  const fs::path dir = fs::temp_directory_path() / ("brimvale-balance-test-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const std::string cmd = std::string("'") + BRIMVALE_EXE + "' balance --levels 4-5 --runs 3 --jobs 3 --out '" +
-                          (dir / "out").string() + "' > '" + (dir / "summary.txt").string() + "' 2> '" +
-                          (dir / "err.txt").string() + "'";
-  const int raw = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(raw));
-  ASSERT_EQ(WEXITSTATUS(raw), 0) << Read(dir / "err.txt");
+// Each test has a folder of its own, which is also the runs' temporary folder (TMPDIR).
+class BalanceCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("brimvale-balance-test-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "tmp");
+  }
+  void TearDown() override { fs::remove_all(dir); }
 
-  std::istringstream csv(Read(dir / "out" / "runs.csv"));
+  // Starts `brimvale ARGS...` with its output in dir/summary.txt and dir/err.txt, with SIGINT and
+  // SIGTERM at their defaults whatever the test runner ignores.
+  pid_t Start(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {BRIMVALE_EXE};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env = {"TMPDIR=" + (dir / "tmp").string()};
+    for (char** e = environ; *e; ++e)
+      if (std::string(*e).rfind("TMPDIR=", 0) != 0) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const std::string out = (dir / "summary.txt").string(), err = (dir / "err.txt").string();
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGTERM);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    EXPECT_EQ(posix_spawn(&pid, BRIMVALE_EXE, &files, &attr, argv.data(), envp.data()), 0);
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&files);
+    return pid;
+  }
+
+  // The exit status, or -1 when it did not end by itself within `seconds` (it is then killed).
+  int Wait(pid_t pid, double seconds = 600) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int raw = 0;
+    while (::waitpid(pid, &raw, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &raw, 0);
+        return -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+
+  int Run(const std::vector<std::string>& args) { return Wait(Start(args)); }
+
+  // Processes still alive that were started for this test's runs.
+  std::vector<std::string> RunsStillAlive() const {
+    std::vector<std::string> alive;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+      std::string cmdline = Read(entry.path() / "cmdline");
+      for (char& c : cmdline)
+        if (c == '\0') c = ' ';
+      if (cmdline.find((dir / "tmp").string()) != std::string::npos) alive.push_back(cmdline);
+    }
+    return alive;
+  }
+
+  fs::path dir;
+};
+
+// The output folder's name holds quotes, a backslash and a would-be command: gnuplot is handed
+// none of it, and the report lands in the folder.
+TEST_F(BalanceCommandTest, TwoLevelsOfThreeRunsGiveTheTableThePlotsAndASummary) {
+  const fs::path out = dir / "it's \"odd\" \\ ; system 'touch PWNED' #";
+  ASSERT_EQ(Run({"balance", "--levels", "4-5", "--runs", "3", "--jobs", "3", "--out", out.string()}), 0)
+      << Read(dir / "err.txt");
+
+  std::istringstream csv(Read(out / "runs.csv"));
   std::string line;
   std::getline(csv, line);
   EXPECT_EQ(line, "level,seed,outcome,seconds,cheese,powerups,revive_offered");
@@ -53,26 +135,88 @@ TEST(BalanceCommand, TwoLevelsOfThreeRunsGiveTheTableThePlotsAndASummary) {
   }
   EXPECT_EQ(keys, (std::vector<std::string>{"4/1", "4/2", "4/3", "5/1", "5/2", "5/3"}));
 
-  const std::string png = Read(dir / "out" / "report.png");
+  const std::string png = Read(out / "report.png");
   ASSERT_GT(png.size(), 10000u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
+  EXPECT_FALSE(fs::exists(out / "PWNED"));
   const std::string summary = Read(dir / "summary.txt");
   EXPECT_NE(summary.find("6 runs at 2 levels"), std::string::npos) << summary;
   EXPECT_NE(summary.find("\n4 "), std::string::npos) << summary;
   EXPECT_NE(summary.find("\n5 "), std::string::npos) << summary;
-  fs::remove_all(dir);
+  EXPECT_TRUE(fs::is_empty(dir / "tmp"));
 }
 
-TEST(BalanceCommand, ABadLevelRangeIsRefusedBeforeAnyRun) {
-  const fs::path out = fs::temp_directory_path() / ("brimvale-balance-bad-" + std::to_string(::getpid()));
-  for (const char* levels : {"0-3", "5-2", "1-1000", "x"}) {
-    const std::string cmd = std::string("'") + BRIMVALE_EXE + "' balance --levels " + levels + " --runs 1 --out '" +
-                            out.string() + "' > /dev/null 2>&1";
-    const int raw = std::system(cmd.c_str());
-    EXPECT_EQ(WEXITSTATUS(raw), 2) << levels;
-    EXPECT_FALSE(fs::exists(out / "runs.csv")) << levels;
+// Refused with status 2 before any run: levels out of range (also past the range of an int,
+// which must not wrap round to a valid one), options a run cannot honour, and an output folder
+// whose name holds a line break (which once reached gnuplot's script as a command of its own).
+TEST_F(BalanceCommandTest, WhatARunCannotHonourIsRefusedBeforeAnyRun) {
+  const std::string out = (dir / "out").string();
+  const std::string injected = (dir / "x").string() + "\nsystem 'touch " + (dir / "PWNED").string() + "'\n#";
+  const std::vector<std::vector<std::string>> cases = {
+      {"balance", "--levels", "0-3", "--out", out},
+      {"balance", "--levels", "5-2", "--out", out},
+      {"balance", "--levels", "1-1000", "--out", out},
+      {"balance", "--levels", "x", "--out", out},
+      {"balance", "--levels", "4294967297", "--out", out},
+      {"balance", "--levels", "1-4294967298", "--out", out},
+      {"--offline", "balance", "--levels", "1", "--out", out},
+      {"--seed", "3", "balance", "--levels", "1", "--out", out},
+      {"--data-dir", (dir / "data").string(), "balance", "--levels", "1", "--out", out},
+      {"balance", "--levels", "1", "--out", injected},
+      {"balance", "--levels", "1", "--out", (dir / "tab\there").string()},
+  };
+  for (const auto& args : cases) {
+    std::vector<std::string> all = args;
+    all.insert(all.end(), {"--runs", "1", "--jobs", "1"});
+    EXPECT_EQ(Run(all), 2) << args[2] << " " << args.back() << ": " << Read(dir / "err.txt");
+    EXPECT_FALSE(fs::exists(dir / "out" / "runs.csv")) << args[2];
+    EXPECT_FALSE(fs::exists(dir / "PWNED"));
   }
-  fs::remove_all(out);
+  EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+}
+
+// An output folder that cannot take runs.csv (here a folder of that name, which no permission
+// lets anyone write) is refused at once, not after playing the hours of runs asked for.
+TEST_F(BalanceCommandTest, AnUnwritableOutputIsRefusedBeforeTheFirstRun) {
+  fs::create_directories(dir / "out" / "runs.csv");
+  const pid_t pid = Start({"balance", "--levels", "1-999", "--runs", "10000", "--jobs", "1", "--out",
+                           (dir / "out").string()});
+  EXPECT_EQ(Wait(pid, 60), 1) << "it should stop at once, before any run";
+  EXPECT_NE(Read(dir / "err.txt").find("cannot write " + (dir / "out" / "runs.csv").string()), std::string::npos)
+      << Read(dir / "err.txt");
+  EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+}
+
+// SIGINT after a few runs: no new run starts, the ones under way are ended and reaped, the table
+// of the finished ones is written and the run folders go.
+TEST_F(BalanceCommandTest, AnInterruptedBalanceWritesTheRunsThatFinishedAndLeavesNothingBehind) {
+  const fs::path out = dir / "out";
+  const pid_t pid = Start({"balance", "--levels", "1-60", "--runs", "1", "--jobs", "2", "--out", out.string()});
+  // With two at once, level 4's run starts only after two runs have finished.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+  auto fourthStarted = [&] {
+    for (const auto& run : fs::directory_iterator(dir / "tmp"))
+      if (fs::exists(run.path() / "4-1")) return true;
+    return false;
+  };
+  while (!fourthStarted() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_TRUE(fourthStarted()) << Read(dir / "err.txt");
+  ::kill(pid, SIGINT);
+  EXPECT_EQ(Wait(pid), 130) << Read(dir / "err.txt");
+  EXPECT_EQ(RunsStillAlive(), std::vector<std::string>{});
+  EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+
+  std::istringstream csv(Read(out / "runs.csv"));
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(csv, line);) rows.push_back(line);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0], "level,seed,outcome,seconds,cheese,powerups,revive_offered");
+  EXPECT_GE(rows.size(), 3u) << "at least the two runs that had finished";
+  EXPECT_LT(rows.size(), 61u);
+  EXPECT_EQ(rows[1].substr(0, 4), "1,1,");
+  EXPECT_TRUE(fs::exists(out / "report.png"));
+  EXPECT_NE(Read(dir / "err.txt").find("interrupted"), std::string::npos) << Read(dir / "err.txt");
 }
 
 }  // namespace

@@ -102,10 +102,39 @@ TEST_F(SimCommandTest, AMalformedLineIsRejectedBeforeAnythingRuns) {
   EXPECT_FALSE(fs::exists(dir / "data" / "bvl.svd"));
 }
 
-TEST_F(SimCommandTest, ATraceThatCannotBeWrittenFailsTheRun) {
-  SimRun run = Sim("wait 1\n", "/dev/full");
+// A level the autopilot wins, traced into a full disk: the run ends at once with the reason,
+// before the game saves the next level or sends its event.
+TEST_F(SimCommandTest, ATraceThatCannotBeWrittenEndsTheRunBeforeAnythingMoreIsSaved) {
+  SimRun run = Sim(
+      "save {\"eventData\":null,\"isEventOnce\":null,\"rvWatched\":0,\"firstGameLaunch\":false,"
+      "\"userSoundMutePrefrence\":false,\"currentLevel\":1,\"totalCheese\":0,\"purchasedSkins\":1,"
+      "\"currentSkinIndex\":0,\"lastAvailableSelectedSkin\":0,\"skinPrices\":[0,1000,2000,3000,4000],\"keys\":0,"
+      "\"perLevelPlatformMultiplier\":3}\n"
+      "wait 0.2\npress startButton\nautopilot on\nwait-for gameOverScreen 60\n",
+      "/dev/full");
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("cannot write the trace to /dev/full"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("cannot write the trace to /dev/full: No space left on device; the run stopped there"),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(dir / "data" / "attribution-events.jsonl"));
+  const std::string dump = (dir / "dump.json").string();
+  ASSERT_EQ(std::system((std::string(BRIMVALE_EXE) + " save dump --data-dir " + (dir / "data").string() + " > " +
+                         dump + " 2>/dev/null")
+                            .c_str()),
+            0);
+  std::ifstream saved(dump);
+  EXPECT_EQ(nlohmann::json::parse(saved)["currentLevel"], 1);
+}
+
+// A password in the remote host's URL is written nowhere: not in the requests' lines, not in the
+// log's.
+TEST_F(SimCommandTest, CredentialsInTheRemoteHostAreNeverWrittenDown) {
+  SimRun run = Sim("wait 0.3\n", "", "--remote-host http://player:hunter2@127.0.0.1:1");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const long get = Find(run, {{"http", "GET"}, {"url", "http://***@127.0.0.1:1/Brimvale/Brimvale.json"}});
+  EXPECT_GE(get, 0);
+  EXPECT_GE(Find(run, {{"http", "done"}, {"url", "http://***@127.0.0.1:1/Brimvale/Brimvale.json"}}, get), 0);
+  for (const auto& line : run.trace) EXPECT_EQ(line.dump().find("hunter2"), std::string::npos) << line;
 }
 
 TEST_F(SimCommandTest, ACountdownShowsTheTimeScaleAndSounds) {

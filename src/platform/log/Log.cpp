@@ -1,5 +1,7 @@
 #include "platform/log/Log.h"
 
+#include "platform/log/Quoted.h"
+
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
@@ -62,16 +64,19 @@ void Write(Level level, std::string_view text) {
   State& s = state();
   std::lock_guard lock(s.mutex);
   auto spdLevel = level == Level::Info ? spdlog::level::info : spdlog::level::err;
+  // A line may carry outside text (a document's body, a server's error): the terminal and the
+  // file get it one record a line and without control characters, whoever wrote the line.
+  const std::string line = s.stderrEnabled || s.fileLogger ? OneLine(text) : std::string();
   if (s.stderrEnabled) {
     if (!s.stderrLogger) s.stderrLogger = MakeStderrLogger();
-    s.stderrLogger->log(spdLevel, "{}", text);
+    s.stderrLogger->log(spdLevel, "{}", line);
   }
   if (s.fileLogger) {
     // The file's line: the time stamp, the level and the text, and the newline.
-    const std::size_t lineBytes = 23 + 4 + std::strlen(LevelName(level)) + text.size() + 1;
+    const std::size_t lineBytes = 23 + 4 + std::strlen(LevelName(level)) + line.size() + 1;
     if (s.fileBytes > 0 && s.fileBytes + lineBytes > s.fileMaxBytes) RotateLogFile(s);
     if (s.fileLogger) {
-      s.fileLogger->log(spdLevel, "{}", text);
+      s.fileLogger->log(spdLevel, "{}", line);
       s.fileLogger->flush();
       s.fileBytes += lineBytes;
     }

@@ -14,7 +14,10 @@ enum class Level { Info, Error };
 void Info(std::string_view text);
 void Error(std::string_view text);
 
-// A sink receives every line after it is added. Sinks are process-wide.
+// Standard error and the log file get each line with its control characters escaped
+// (log::OneLine), so that outside text in it cannot forge a line or reach a terminal as an escape
+// code. A sink receives every line as it was written, after it is added (the trace's JSON escapes
+// it itself). Sinks are process-wide.
 using Sink = std::function<void(Level, std::string_view)>;
 int AddSink(Sink sink);
 void RemoveSink(int id);

@@ -2,6 +2,7 @@
 
 #include "platform/engine/FramePump.h"
 #include "platform/log/TraceEvents.h"
+#include "platform/net/RedactedUrl.h"
 
 #include <curl/curl.h>
 
@@ -36,7 +37,7 @@ struct Client {
     std::unique_ptr<HttpRequest> r(new HttpRequest());
     r->url_ = def.url;
     r->maxBody_ = def.maxBodyBytes;
-    trace::Emit({{"http", "GET"}, {"url", r->url_}});
+    trace::Emit({{"http", "GET"}, {"url", RedactedUrl(r->url_)}});
     Start(*r, def);
     return r;
   }
@@ -86,7 +87,7 @@ struct Client {
     }
     r.succeeded_ = r.error_.empty();
     r.done_ = true;
-    trace::Emit({{"http", "done"}, {"url", r.url_}, {"ok", r.succeeded_}, {"status", r.status_}});
+    trace::Emit({{"http", "done"}, {"url", RedactedUrl(r.url_)}, {"ok", r.succeeded_}, {"status", r.status_}});
   }
 
   void Poll() {
