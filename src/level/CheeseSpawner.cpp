@@ -1,5 +1,6 @@
 #include "level/CheeseSpawner.h"
 
+#include "level/LevelSpawner.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
@@ -17,6 +18,8 @@ constexpr float kAbovePlatform = 0.3f;
 
 void CheeseSpawner::SpawnCheese() {
   if (levelHeight == 0) levelHeight = PowerupManager::levelHeight;
+  // The pieces go up the whole height, so it is bounded first, wherever it came from.
+  levelHeight = LevelSpawner::BoundedLevelHeight(levelHeight, "CheeseSpawner");
 
   // Taken with GetComponent: the "GameManager" object may still be inactive.
   if (PointSystem* points = ComponentOf<PointSystem>(gameManager))

@@ -15,7 +15,6 @@
 namespace bv {
 namespace {
 
-constexpr int kPlatformGap = 2;     // world units between two platforms
 constexpr int kFirstPlatformY = -1;
 constexpr int kBasePlatforms = 20;  // platforms of every course on top of the per-level ones
 constexpr float kBreakableHalfRange = 0.8f;
@@ -35,18 +34,28 @@ void LevelSpawner::OnCreate() {
   }
   currentLevel = points->ReturnCurrentLevel();
   PlatformYPos = kFirstPlatformY;
-  // Both numbers come from the save record and the remote document, unbounded: the count wraps
-  // to 32 bits as the record's peers compute it, and is capped where a course would no longer fit
-  // in memory (or take long to build). No level a player can reach comes near the cap.
-  const std::int64_t wanted =
-      WrapToInt32(std::int64_t{currentLevel} * points->ReturnPerLevelPlatformMultiplier() + kBasePlatforms);
-  platformSpawnAmount = static_cast<int>(std::min<std::int64_t>(wanted, kMaxPlatforms));
-  if (wanted > kMaxPlatforms) {
-    log::Error("LevelSpawner: level " + std::to_string(currentLevel) + " asks for " + std::to_string(wanted) +
-               " platforms; building " + std::to_string(kMaxPlatforms) + ", the most a course may have");
+  // Both numbers come from the save record, which any record written by hand or by an older
+  // build may have filled: the count wraps to 32 bits as the record's peers compute it, and is
+  // kept from 0 (no regular platform) to where a course would no longer fit in memory (or take
+  // long to build). No level a player can reach comes near either end.
+  const int multiplier = points->ReturnPerLevelPlatformMultiplier();
+  const int wanted = WrapToInt32(std::int64_t{currentLevel} * multiplier + kBasePlatforms);
+  platformSpawnAmount = std::clamp(wanted, 0, kMaxPlatforms);
+  if (platformSpawnAmount != wanted) {
+    log::Error("LevelSpawner: level " + std::to_string(currentLevel) + " with " + std::to_string(multiplier) +
+               " platforms a level asks for " + std::to_string(wanted) + " platforms; building " +
+               std::to_string(platformSpawnAmount) + ", as a course has 0 to " + std::to_string(kMaxPlatforms));
   }
   GenerateLevel(platformSpawnAmount, currentLevel);
   log::Info("current Level" + std::to_string(currentLevel));
+}
+
+int LevelSpawner::BoundedLevelHeight(std::int64_t height, const char* who) {
+  const auto bounded = static_cast<int>(std::clamp<std::int64_t>(height, 0, kMaxLevelHeight));
+  if (bounded != height)
+    log::Error(std::string(who) + ": a level height of " + std::to_string(height) + " is taken as " +
+               std::to_string(bounded) + ", as a course is 0 to " + std::to_string(kMaxLevelHeight) + " high");
+  return bounded;
 }
 
 LevelSpawner::Chances LevelSpawner::ConfigurePlatformSpawnChancesByLevel(int level) {

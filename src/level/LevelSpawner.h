@@ -5,6 +5,7 @@
 #include "platform/engine/Template.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace bv {
@@ -20,8 +21,16 @@ class LevelSpawner : public Behaviour {
   static constexpr int kVariants = 4;
   static constexpr int kBreakableFamily = 6;
   using Chances = std::array<int, kFamilies>;  // percent by family, adding up to 100
+  static constexpr int kPlatformGap = 2;  // world units between two platforms
   // The most platforms a course is built with, whatever the level and multiplier ask for.
   static constexpr int kMaxPlatforms = 50'000;  // about 270 MB of scene and physics
+  // The highest level height (twice the platform count) anything placed along a course may use.
+  static constexpr int kMaxLevelHeight = kPlatformGap * kMaxPlatforms;
+
+  // `height` within 0 to kMaxLevelHeight; `who` logs one line when it was outside. The level
+  // height reaches the power-up manager and the cheese spawner from a scene or a record, so each
+  // bounds it where it places along it.
+  static int BoundedLevelHeight(std::int64_t height, const char* who);
 
   LevelSpawner() = default;
 

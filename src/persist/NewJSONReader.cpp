@@ -36,6 +36,20 @@ namespace {
 bool FitsInt32(float v) { return std::trunc(v) >= -2147483648.0 && std::trunc(v) <= 2147483647.0; }
 std::int32_t Truncate(float v) { return static_cast<std::int32_t>(v); }
 
+// Both documents are rows of values; a document of more rows, or a row of more values, than any
+// use of it needs is refused rather than read at a cost that it sets.
+template <class Row>
+void CheckSize(const std::vector<Row>& rows) {
+  if (rows.size() > NewJSONReader::kMaxRows)
+    throw json::ReadError("it has " + std::to_string(rows.size()) + " rows, more than the " +
+                          std::to_string(NewJSONReader::kMaxRows) + " a document may have");
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].Values.size() > NewJSONReader::kMaxRowValues)
+      throw json::ReadError("row " + std::to_string(i) + " has " + std::to_string(rows[i].Values.size()) +
+                            " entries in \"Values\", more than the " + std::to_string(NewJSONReader::kMaxRowValues) +
+                            " a row may have");
+}
+
 template <class Record>
 std::optional<Record> Parse(const std::string& body, std::string* error, void (*check)(const Record&)) {
   try {
@@ -102,18 +116,24 @@ void NewJSONReader::ConvertJsonToSaveData() {
 
 std::optional<NewJSONReader::CEList> NewJSONReader::ParseCEList(const std::string& body, std::string* error) {
   return Parse<CEList>(body, error, [](const CEList& d) {
+    CheckSize(d.Events);
     // Row 0 gives the thresholds and row 1 the multiplier; without them nothing is applied.
     if (d.Events.size() < 2)
       throw json::ReadError("it has " + std::to_string(d.Events.size()) + " rows in \"Events\", not the 2 it needs");
     if (d.Events[1].Values.empty()) throw json::ReadError("row 1 has no number in \"Values\"");
     for (float v : d.Events[0].Values)
       if (!FitsInt32(v)) throw json::ReadError("a threshold of row 0 is outside the range of a whole number");
-    if (!FitsInt32(d.Events[1].Values[0])) throw json::ReadError("the multiplier of row 1 is outside the range of a whole number");
+    // Every course of every later launch is built from it, as the save record keeps it.
+    const float multiplier = std::trunc(d.Events[1].Values[0]);
+    if (!(multiplier >= kMinMultiplier && multiplier <= kMaxMultiplier))
+      throw json::ReadError("the multiplier of row 1 is outside " + std::to_string(kMinMultiplier) + " to " +
+                            std::to_string(kMaxMultiplier));
   });
 }
 
 std::optional<NewJSONReader::AdData> NewJSONReader::ParseAdData(const std::string& body, std::string* error) {
   return Parse<AdData>(body, error, [](const AdData& d) {
+    CheckSize(d.AdConfigurations);
     // Rows carry their meaning by position: 0 the frequency, 1 banners, 2 interstitials, 3 to 6
     // the rewarded units. Without all of them nothing is applied, so nothing is half set.
     if (d.AdConfigurations.size() < 7)

@@ -3,6 +3,7 @@
 #include "persist/SaveData.h"
 #include "platform/engine/Behaviour.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,9 +56,19 @@ class NewJSONReader : public Behaviour {
   // (truncated toward zero, all flags false), the platform multiplier every time.
   void ConvertJsonToSaveData();
 
+  // What a document may hold beyond what every JSON document may (src/platform/json): more
+  // refuses it whole. Each threshold sends at most one event, with a write to disk, and several
+  // may fall due at the same level-up, in the same frame.
+  static constexpr std::size_t kMaxRows = 16;
+  static constexpr std::size_t kMaxRowValues = 32;  // the thresholds of row 0, the units of a row
+  // The platforms a level adds (row 1 of the main document). At 100, level 500 already has the
+  // longest course there is (LevelSpawner::kMaxPlatforms).
+  static constexpr int kMinMultiplier = 0, kMaxMultiplier = 100;
+
   // Body text to record; nullopt with the reason when the body is not a document that can be
-  // applied whole (main: two rows, numbers of row 0 and the first of row 1 within the range of a
-  // whole number; ads: seven rows, units in rows 1 to 6).
+  // applied whole (main: two rows, numbers of row 0 within the range of a whole number, the first
+  // of row 1 within kMinMultiplier to kMaxMultiplier; ads: seven rows, units in rows 1 to 6; both:
+  // within the bounds above).
   static std::optional<CEList> ParseCEList(const std::string& body, std::string* error);
   static std::optional<AdData> ParseAdData(const std::string& body, std::string* error);
   // Sets the interstitial frequency and the units, logs them, starts the consent flow.

@@ -64,7 +64,8 @@ void PowerupManager::OnFirstFrame() {
     log::Error("the power-up manager has no point system; it places power-ups as for level 0");
 
   if (LevelSpawner* spawner = ComponentOf<LevelSpawner>(levelSpawner))
-    levelHeight = WrapToInt32(std::int64_t{singlePlatformHeight} * spawner->platformSpawnAmount);
+    levelHeight = LevelSpawner::BoundedLevelHeight(std::int64_t{singlePlatformHeight} * spawner->platformSpawnAmount,
+                                                   "PowerupManager");
   else
     log::Error("the power-up manager has no level generator; the level height stays unknown");
 

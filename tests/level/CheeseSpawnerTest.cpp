@@ -85,6 +85,19 @@ TEST_F(CheeseSpawnerTest, ALevelLowerThanEightHasNoCheese) {
   }
 }
 
+// A height past the highest course (set in a scene, or published from a record gone wrong) is
+// taken as that course's height: the cheese stops below its top, and one line says so.
+TEST_F(CheeseSpawnerTest, AHeightAboveTheHighestCourseIsTakenAsItsHeight) {
+  constexpr int kTop = LevelSpawner::kMaxLevelHeight;
+  Spawn(2 * kTop);
+  ASSERT_FALSE(placed.empty());
+  EXPECT_LE(placed.back().position.y, kTop - 4 + 0.3f + 0.01f);
+  EXPECT_GE(placed.back().position.y, kTop - 12 + 0.3f - 0.01f);
+  EXPECT_EQ(infoLines.front(), "level height" + std::to_string(kTop));
+  ASSERT_EQ(errorLines.size(), 1u);
+  EXPECT_EQ(errorLines[0], "CheeseSpawner: a level height of 200000 is taken as 100000, as a course is 0 to 100000 high");
+}
+
 TEST_F(CheeseSpawnerTest, ThePointSystemHearsTheLevelHeightBeforeAnyCheese) {
   Spawn(46);
   ASSERT_FALSE(infoLines.empty());

@@ -176,26 +176,25 @@ TEST_F(LevelSpawnerTest, NoRegularPlatformsLeavesOnlyTheWinningPlatformAtMinusOn
   }
 }
 
-// The level and multiplier come from the save record and a remote document, without limits.
+// The level and multiplier come from the save record, which may hold any pair of numbers.
 TEST_F(LevelSpawnerTest, AnyLevelAndMultiplierGiveABuildableCourse) {
   struct Case {
     int level, multiplier;
     int platforms;
-    bool capped;
+    bool bounded;
   };
   const Case cases[] = {
       {INT32_MAX, INT32_MAX, 21, false},  // (2^31 - 1)^2 + 20 wraps to 21, as the record's peers compute it
-      {INT32_MIN, 1, INT32_MIN + 20, false},  // negative: no regular platform
+      {INT32_MIN, 1, 0, true},            // negative: no regular platform
       {1'000'000, 3, LevelSpawner::kMaxPlatforms, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.level) + " x " + std::to_string(c.multiplier));
-    errorLines.clear();
     Build(c.level, 1, c.multiplier);
     EXPECT_EQ(spawner->ReturnPlatformSpawnAmount(), c.platforms);
-    EXPECT_EQ(course.size(), static_cast<std::size_t>(std::max(c.platforms, 0)));
-    ASSERT_EQ(errorLines.size(), c.capped ? 1u : 0u);
-    for (const std::string& line : errorLines) EXPECT_NE(line.find("the most a course may have"), std::string::npos);
+    EXPECT_EQ(course.size(), static_cast<std::size_t>(c.platforms));
+    ASSERT_EQ(errorLines.size(), c.bounded ? 1u : 0u);
+    for (const std::string& line : errorLines) EXPECT_NE(line.find("as a course has 0 to 50000"), std::string::npos);
   }
 }
 

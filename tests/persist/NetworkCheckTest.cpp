@@ -1,5 +1,6 @@
 #include "persist/NetworkCheck.h"
 
+#include "level/LevelSpawner.h"
 #include "persist/NewJSONReader.h"
 #include "persist/RemoteDocument.h"
 #include "platform/config/Settings.h"
@@ -183,27 +184,77 @@ TEST_F(NetworkLoss, IsNoticedAtTheNextCheckAndReloadsTheSceneAFrameLaterWithTheP
   EXPECT_FALSE(Released()) << "back to the start, held while offline";
 }
 
+// Rows of thresholds and a multiplier, as the main document holds them.
+std::string MainDocument(const std::string& thresholds, const std::string& multiplier, const std::string& more = "") {
+  return R"({"Events":[{"Values":[)" + thresholds + R"(]},{"Values":[)" + multiplier + "]}" + more + "]}";
+}
+
+std::string Repeated(const std::string& item, int times) {
+  std::string out = item;
+  for (int i = 1; i < times; ++i) out += "," + item;
+  return out;
+}
+
+// Nothing of a refused document is kept: the thresholds are still to come, the multiplier is the
+// record's own.
 TEST_F(NetworkCheckTest, AMainDocumentThatCannotBeAppliedHoldsTheGameWithALineEveryFrame) {
-  const char* bodies[] = {
+  const std::string bodies[] = {
       "",
       "{not json",
       R"({"Events":[{"Values":[2,5]}]})",
       R"({"Events":[{"Values":[2,5]},{"Values":[]}]})",
       R"({"Events":[{"Values":[2,5e12]},{"Values":[3]}]})",
       R"({"Events":[{"Values":[2,"5"]},{"Values":[3]}]})",
+      // A multiplier outside 0 to 100: every course of every later launch would be built from it.
+      MainDocument("2,5", "-2000000000"),
+      MainDocument("2,5", "-1"),
+      MainDocument("2,5", "101"),
+      // More than a document may hold: every threshold due at a level-up is sent in that frame.
+      MainDocument(Repeated("2", 50'000), "3"),
+      MainDocument(Repeated("2", 33), "3"),
+      MainDocument("2,5", "3", "," + Repeated(R"({"Values":[1]})", 15)),  // 17 rows
+      MainDocument("2,5", "3") + '\0' + "garbage",
+      MainDocument("2,5", "3").insert(1, R"("Events":[],)"),
+      MainDocument("2,5", "3").insert(1, R"("deep":)" + std::string(100'000, '[') + std::string(100'000, ']') + ","),
   };
   ASSERT_GE(RunUntilReleased(1), 0);
-  for (const char* body : bodies) {
+  for (const std::string& body : bodies) {
     SaveSystem::Save(SaveData{});
     Serve(body);
     world->LoadScene();
     driver->Advance(1);
     infoLines.clear();
     Seconds(0.5);
-    EXPECT_FALSE(Released()) << body;
-    EXPECT_FALSE(SaveSystem::Load().eventData) << body;
-    EXPECT_GE(InfoCount("NetworkCheck : eventData = null"), 29) << body;
+    const std::string shown = body.substr(0, 80);
+    EXPECT_FALSE(Released()) << shown;
+    EXPECT_EQ(SaveSystem::Load().eventData, std::nullopt) << shown;
+    EXPECT_EQ(SaveSystem::Load().perLevelPlatformMultiplier, 3) << shown;
+    EXPECT_GE(InfoCount("NetworkCheck : eventData = null"), 29) << shown;
   }
+}
+
+// A document that would have saved a multiplier of -2,000,000,000 is refused, so the launches
+// after it build the usual course, and the fixed document is taken when the server has it.
+TEST_F(NetworkCheckTest, AfterANegativeMultiplierIsRefusedTheNextLaunchIsNormal) {
+  ASSERT_GE(RunUntilReleased(1), 0);
+  SaveSystem::Save(SaveData{});
+  Serve(MainDocument("2,5,10", "-2000000000"));
+  world->LoadScene();
+  driver->Advance(1);
+  Seconds(0.5);
+  EXPECT_FALSE(Released());
+  EXPECT_EQ(SaveSystem::Load().perLevelPlatformMultiplier, 3);
+
+  Serve(MainDocument("2,5,10", "4"));
+  world->LoadScene();
+  driver->Advance(1);
+  EXPECT_EQ(Get<LevelSpawner>("LevelSpawner").ReturnPlatformSpawnAmount(), 1 * 3 + 20);
+  EXPECT_GE(RunUntilReleased(1), 0);
+  EXPECT_EQ(SaveSystem::Load().eventData, (std::vector<std::int32_t>{2, 5, 10}));
+  EXPECT_EQ(SaveSystem::Load().perLevelPlatformMultiplier, 4);
+  world->LoadScene();
+  driver->Advance(1);
+  EXPECT_EQ(Get<LevelSpawner>("LevelSpawner").ReturnPlatformSpawnAmount(), 1 * 4 + 20);
 }
 
 TEST_F(NetworkCheckTest, AHostThatAnswersWithAnErrorHoldsTheGame) {

@@ -78,18 +78,48 @@ TEST_F(NewJSONReaderTest, ADocumentThatCannotBeAppliedWholeChangesNothing) {
     {"Values": ["t"]}, {"Values": ["r"]}, {"Values": ["c"]}, {"Values": ["p"]}]})";
   const std::string hugeFreq = R"({"AdConfigurations": [{"interFreq": 3000000000}, {"Values": ["b"]}, {"Values": ["i"]},
     {"Values": ["t"]}, {"Values": ["r"]}, {"Values": ["c"]}, {"Values": ["p"]}]})";
-  for (const std::string& body : {std::string(), std::string("<html>502</html>"), std::string("[]"), six, emptyBanner,
-                                  badFreq, hugeFreq, std::string(R"({"AdConfigurations": 5})")}) {
+  // Beyond what a document may hold: more than 16 rows, more than 32 units in a row, a unit of
+  // more than 256 bytes, a key twice, bytes after a NUL, nesting deeper than 16 (in a key that is
+  // otherwise ignored).
+  auto seven = [](const std::string& banners, const std::string& triple = R"({"Values": ["t"]})",
+                  const std::string& after = "") {
+    return R"({"AdConfigurations": [{"interFreq": 2}, {"Values": [)" + banners + R"(]}, {"Values": ["i"]}, )" + triple +
+           R"(, {"Values": ["r"]}, {"Values": ["c"]}, {"Values": ["p"]})" + after + "]}";
+  };
+  std::string manyUnits = R"("b0")";
+  for (int i = 1; i <= 32; ++i) manyUnits += R"(, "b)" + std::to_string(i) + '"';
+  std::string manyRows;
+  for (int i = 0; i < 10; ++i) manyRows += R"(, {"Values": ["x"]})";
+  const std::string beyond[] = {
+      seven(R"("b")", R"({"Values": ["t"]})", manyRows),
+      seven(manyUnits),
+      seven('"' + std::string(257, 'b') + '"'),
+      seven(R"("b")", R"({"Values": ["t"], "Values": ["u"]})"),
+      seven(R"("b")") + '\0' + "{}",
+      seven(R"("b")").insert(1, R"("deep": )" + std::string(100'000, '[') + std::string(100'000, ']') + ", "),
+  };
+  std::vector<std::string> bodies = {std::string(), std::string("<html>502</html>"), std::string("[]"), six, emptyBanner,
+                                     badFreq, hugeFreq, std::string(R"({"AdConfigurations": 5})")};
+  bodies.insert(bodies.end(), std::begin(beyond), std::end(beyond));
+  for (const std::string& body : bodies) {
+    const std::string shown = body.substr(0, 80);
     Forget();
     reader().AdsResponseReceived(!body.empty(), body, body.empty() ? "Cannot resolve destination host" : "");
-    EXPECT_TRUE(LoggedError("NewJSONReaderCould not parse response " + body)) << body;
-    EXPECT_EQ(GameManager::gamesTillInterCounter, -1) << body;
-    EXPECT_TRUE(ADS::bannerAdUnits.empty()) << body;
-    EXPECT_TRUE(Interstitial::interAdUnits.empty()) << body;
-    EXPECT_EQ(Rewarded::rewardedAdUnitId_Revive, "") << body;
-    EXPECT_EQ(Traced("consent", "start"), 0) << body;
-    EXPECT_EQ(Logged("Failed: Cannot resolve destination host"), body.empty()) << body;
+    EXPECT_TRUE(LoggedError("NewJSONReaderCould not parse response " + body)) << shown;
+    EXPECT_EQ(GameManager::gamesTillInterCounter, -1) << shown;
+    EXPECT_TRUE(ADS::bannerAdUnits.empty()) << shown;
+    EXPECT_TRUE(Interstitial::interAdUnits.empty()) << shown;
+    EXPECT_EQ(Rewarded::rewardedAdUnitId_Revive, "") << shown;
+    EXPECT_EQ(Traced("consent", "start"), 0) << shown;
+    EXPECT_EQ(Logged("Failed: Cannot resolve destination host"), body.empty()) << shown;
   }
+
+  // Up to the bounds it is applied: 16 rows, 32 units in a row, a unit of 256 bytes.
+  std::string units = '"' + std::string(256, 'b') + '"';
+  for (int i = 1; i < 32; ++i) units += R"(, "b)" + std::to_string(i) + '"';
+  reader().AdsResponseReceived(true, seven(units, R"({"Values": ["t"]})", manyRows.substr(0, manyRows.size() / 10 * 9)), "");
+  EXPECT_EQ(ADS::bannerAdUnits.size(), 32u);
+  EXPECT_EQ(ADS::bannerAdUnits[0], std::string(256, 'b'));
 }
 
 TEST_F(NewJSONReaderTest, ApplyingAgainReplacesTheUnitsAndStartsConsentAgain) {

@@ -98,6 +98,21 @@ INSTANTIATE_TEST_SUITE_P(
                       FreeCase{"WrenchAloneIsChosenAtOnce", 15, 23, false, true, {2}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A platform count the generator was handed without its bounds: twice it, wrapped to 32 bits,
+// was a height of about 2^31 for a count below -2^30.
+TEST_F(PowerupManagerTest, TheLevelHeightStaysWithinTheHighestCourse) {
+  const struct {
+    int platforms, height;
+  } cases[] = {{-1'073'741'825, 0}, {-1, 0}, {LevelSpawner::kMaxPlatforms + 1, LevelSpawner::kMaxLevelHeight}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.platforms);
+    Start({.level = 15, .platformCount = c.platforms});
+    EXPECT_EQ(PowerupManager::levelHeight, c.height);
+    for (const Placed& p : Pickups()) EXPECT_LT(p.y, static_cast<float>(c.height));
+    EXPECT_EQ(Pickups().empty(), c.height == 0);
+  }
+}
+
 TEST_F(PowerupManagerTest, Level1PlacesOneShieldLowDownAndLaterPassesNothing) {
   for (std::uint64_t s = 1; s <= 20; ++s) {
     SCOPED_TRACE(s);

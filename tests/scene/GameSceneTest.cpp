@@ -1,10 +1,15 @@
 #include "support/GameSceneFixture.h"
 
+#include "level/LevelSpawner.h"
+#include "persist/SaveData.h"
 #include "persist/SaveSystem.h"
 #include "platform/physics/Body2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "player/PlayerEngine.h"
+#include "progress/PowerupManager.h"
+
+#include <climits>
 
 #include <gmock/gmock.h>
 
@@ -107,6 +112,62 @@ TEST_P(FirstBounce, NoRunIsLostBeforeTheChefsFirstBounce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FirstBounce, ::testing::Values(1, 10, 40, 100));
+
+// A level and multiplier at the ends of the 32-bit range, as a record written with `save write`,
+// a script's save line, a shared recording or a document of an older build may hold them. The
+// count, level x multiplier + 20, wraps to 32 bits, and twice a count below -2^30 wraps again to
+// a level height of about 2^31, which the cheese spawner would fill memory on the way up to.
+// Every launch builds a course of 0 to 50,000 platforms, with the cheese and pickups along it,
+// and plays; the record keeps its numbers.
+struct StoredRecord {
+  const char* name;
+  int level, multiplier;
+  int platforms;
+};
+
+class StoredRecordLaunch : public GameSceneFixture, public ::testing::WithParamInterface<StoredRecord> {
+ protected:
+  void BeforeLoad() override {
+    SaveData record;
+    record.currentLevel = GetParam().level;
+    record.perLevelPlatformMultiplier = GetParam().multiplier;
+    record.firstGameLaunch = false;
+    SaveSystem::Save(record);
+  }
+};
+
+TEST_P(StoredRecordLaunch, BuildsABoundedCourseAndPlays) {
+  const int platforms = GetParam().platforms;
+  const int height = 2 * platforms;
+  EXPECT_EQ(Get<LevelSpawner>("LevelSpawner").ReturnPlatformSpawnAmount(), platforms);
+  EXPECT_EQ(PowerupManager::levelHeight, height);
+  const std::vector<SceneObject*> cheese = world->FindAllWithTag("Cheese");
+  EXPECT_LE(cheese.size(), static_cast<std::size_t>(height / 4));  // at least 4 units apart
+  for (const SceneObject* piece : cheese) EXPECT_LT(piece->position().y, static_cast<float>(height));
+
+  Press("startButton");
+  Seconds(3);
+  for (const char* tag : {"Shield", "JetCheese", "Wrench"})
+    for (const SceneObject* pickup : world->FindAllWithTag(tag)) EXPECT_LT(pickup->position().y, static_cast<float>(height));
+  EXPECT_EQ(SaveSystem::Load().currentLevel, GetParam().level);
+  EXPECT_EQ(SaveSystem::Load().perLevelPlatformMultiplier, GetParam().multiplier);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EndsOf32Bits, StoredRecordLaunch,
+    ::testing::Values(StoredRecord{"OneTimesMinus1073741845", 1, -1'073'741'845, 0},
+                      StoredRecord{"OneTimesMinus2000000000", 1, -2'000'000'000, 0},
+                      StoredRecord{"Level800000000TimesThree", 800'000'000, 3, 0},
+                      StoredRecord{"TwoTimes1100000000", 2, 1'100'000'000, 0},
+                      StoredRecord{"MaxTimesOne", INT_MAX, 1, 0},
+                      StoredRecord{"MaxTimesMinusOne", INT_MAX, -1, 0},
+                      StoredRecord{"MinTimesMax", INT_MIN, INT_MAX, 0},
+                      StoredRecord{"MinTimesMin", INT_MIN, INT_MIN, 20},
+                      StoredRecord{"MaxTimesMax", INT_MAX, INT_MAX, 21},
+                      StoredRecord{"LevelZero", 0, 3, 20},
+                      StoredRecord{"MultiplierZero", 1, 0, 20},
+                      StoredRecord{"NegativeLevel", -5, 3, 5}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace bv

@@ -1,6 +1,7 @@
 #include "platform/config/Settings.h"
 
 #include "platform/engine/StaticReset.h"
+#include "platform/json/JsonRecord.h"
 #include "platform/log/Log.h"
 #include "platform/storage/DataDir.h"
 
@@ -73,9 +74,11 @@ Settings Settings::Load(const std::string& path) {
   if (!in) return s;
   std::ostringstream text;
   text << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    problem(path + " is not a JSON object");
+  nlohmann::json doc;
+  try {
+    doc = json::ParseObject(text.str());
+  } catch (const json::ReadError& e) {
+    problem(path + " cannot be used: " + e.what());
     s.attributionAllowed = false;  // the key in it cannot be known either
     return s;
   }

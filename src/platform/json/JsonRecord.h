@@ -12,6 +12,14 @@
 // or outside the field's range fails the whole read. Readers fill a fresh record and hand it over
 // only when every field has been read, so a document is applied whole or not at all.
 //
+// What any document may hold, so that reading one costs little whatever it is: no NUL byte (the
+// parser would stop there and take the bytes after it for nothing), at most kMaxItems values,
+// keys and containers in all (the shipped documents hold about 60), containers nested at most
+// kMaxDepth deep (they need 4, settings.json 1), each key once in its object (a second would
+// silently replace the first), and texts of at most kMaxTextBytes. A document beyond them is
+// refused where the parser meets the first excess, before the rest of it is read or anything of
+// it is built.
+//
 // A record type gets a reader by declaring, beside it,
 //   void ReadFields(const nlohmann::json& object, MyRecord& out);
 // that calls json::Field once per field.
@@ -21,7 +29,12 @@ struct ReadError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The document's top-level object. ReadError on empty or malformed text, or another JSON value.
+inline constexpr std::size_t kMaxItems = 1024;
+inline constexpr int kMaxDepth = 16;
+inline constexpr std::size_t kMaxTextBytes = 256;
+
+// The document's top-level object. ReadError on empty or malformed text, another JSON value, or
+// one beyond the bounds above (the reason says which).
 nlohmann::json ParseObject(const std::string& text);
 
 void Value(const nlohmann::json& v, std::int32_t& out);

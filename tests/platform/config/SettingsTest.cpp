@@ -31,7 +31,7 @@ TEST(Settings, ValuesOutOfFormAreNamedAndTurnAdvertisingOff) {
       {R"({"cmpId": 1})", false, "cmpId"},
       {R"({"cmpVersion": 4096})", false, "cmpVersion"},
       {R"({"cmpId": "300"})", false, "cmpId"},
-      {"not json", false, "not a JSON object"},
+      {"not json", false, "not valid JSON"},
   };
   const auto path = std::filesystem::temp_directory_path() / "brimvale-settings-test.json";
   for (const Case& c : cases) {
@@ -53,6 +53,25 @@ TEST(Settings, ValuesOutOfFormAreNamedAndTurnAdvertisingOff) {
   EXPECT_EQ(s.cmpId, 12);
   EXPECT_EQ(s.cmpVersion, 3);
   EXPECT_EQ(s.consentPublisherCode, Settings::Defaults().consentPublisherCode);
+  std::filesystem::remove(path);
+}
+
+// The file is read as the remote documents are: what follows a NUL, a key given twice or a
+// nesting too deep refuses it whole, though what the parser would have kept is in form.
+TEST(Settings, AFileBeyondWhatAnyJsonDocumentMayHoldIsRefusedWhole) {
+  const std::string texts[] = {
+      std::string(R"({"cmpId": 12})") + '\0' + "garbage",
+      R"({"cmpId": 12, "cmpId": 13})",
+      R"({"cmpId": 12, "other": )" + std::string(10'000, '[') + std::string(10'000, ']') + "}",
+  };
+  const auto path = std::filesystem::temp_directory_path() / "brimvale-settings-bounds-test.json";
+  for (const std::string& text : texts) {
+    std::ofstream(path, std::ios::binary) << text;
+    Settings s = Settings::Load(path.string());
+    EXPECT_FALSE(s.advertisingAllowed) << text.substr(0, 40);
+    EXPECT_FALSE(s.attributionAllowed) << text.substr(0, 40);
+    EXPECT_EQ(s.errors.size(), 1u) << text.substr(0, 40);
+  }
   std::filesystem::remove(path);
 }
 
