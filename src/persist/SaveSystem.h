@@ -16,7 +16,8 @@ namespace bv {
 // record or the new one, and two processes saving at once each leave a whole file. The replaced
 // file is kept as bvl.svd.bak, the last-good copy. When bvl.svd is a symbolic link (to a synced
 // folder, say), saves write through it: the link's target is replaced in its own folder and its
-// backup sits beside it.
+// backup sits beside it. A link to anything but a regular file is not followed: the link itself
+// is the bad file then.
 //
 // Load tells three cases apart. No file: a new record is started (and written). A file whose
 // content is bad (it does not decode, is not a regular file, is too large): it is moved aside

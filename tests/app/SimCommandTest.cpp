@@ -263,4 +263,18 @@ TEST_F(SimCommandTest, PressesReportFailuresOnStandardErrorAndWorkUnderTheAutopi
   EXPECT_GE(Find(piloted, {{"active", "gamePlaySettingsScreen"}, {"value", true}}), 0);
 }
 
+// `--script /dev/zero` (or any script that is not a file) is refused at once, by name and kind.
+TEST_F(SimCommandTest, AScriptThatIsNotAFileIsRefusedAtOnce) {
+  const std::string cmd = std::string(BRIMVALE_EXE) + " sim --data-dir " + (dir / "data").string() +
+                          " --script /dev/zero --trace " + (dir / "trace.jsonl").string() + " 2> " +
+                          (dir / "err.txt").string();
+  const int raw = std::system(cmd.c_str());
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
+  std::ifstream err(dir / "err.txt");
+  std::stringstream text;
+  text << err.rdbuf();
+  EXPECT_NE(text.str().find("cannot read /dev/zero: it is a character device, not a regular file"), std::string::npos)
+      << text.str();
+}
+
 }  // namespace

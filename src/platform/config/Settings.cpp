@@ -3,13 +3,12 @@
 #include "platform/engine/StaticReset.h"
 #include "platform/log/Log.h"
 #include "platform/storage/DataDir.h"
+#include "platform/storage/DurableFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cctype>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace bv {
 namespace {
@@ -69,11 +68,17 @@ Settings Settings::Load(const std::string& path) {
     s.errors.push_back("settings: " + line + "; advertising stays off");
     s.advertisingAllowed = false;
   };
-  std::ifstream in(path);
-  if (!in) return s;
-  std::ostringstream text;
-  text << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+  // A link is followed to a regular file only (the user may keep the file elsewhere).
+  storage::FileRead file = storage::ReadSmallFile(storage::FollowLinks(path), kMaxFileBytes);
+  if (file.outcome == storage::ReadOutcome::Missing) return s;
+  if (file.outcome != storage::ReadOutcome::Ok) {
+    // Whatever it holds is unknown, the attribution key included.
+    s.errors.push_back("settings: cannot read " + path + " (" + file.reason +
+                       "); advertising and level-progress events stay off");
+    s.advertisingAllowed = s.attributionAllowed = false;
+    return s;
+  }
+  nlohmann::json doc = nlohmann::json::parse(file.bytes.begin(), file.bytes.end(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     problem(path + " is not a JSON object");
     s.attributionAllowed = false;  // the key in it cannot be known either

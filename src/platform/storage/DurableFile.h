@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Small files that must survive crashes, power loss and a second process working on the same
@@ -25,13 +26,23 @@ struct FileRead {
   std::string reason;  // for NotUsable and Failed, e.g. "cannot open it: Permission denied"
 };
 
-// Reads a whole regular file. Never blocks: a FIFO or device at the path is reported NotUsable
-// without a byte read from it.
+// Reads a whole regular file: the one way the game reads a local file (the save file, the
+// preferences, the settings, a script, a file:// document). Never blocks and never follows a link
+// at `path` itself: a FIFO, a device, a directory or a link there is reported NotUsable, naming
+// what it is, without a byte read from it. Resolve `path` with FollowLinks first where a link is
+// meant to be followed.
 FileRead ReadSmallFile(const std::string& path, std::size_t maxBytes);
 
-// The file a path stands for: the final target when it is a symbolic link (relative links are
-// taken from their own folder; the target need not exist yet), else the path itself.
+// The file a path stands for: the final target when it is a symbolic link to a regular file or
+// to nothing yet (relative links are taken from their own folder), else the path itself. A link
+// to anything else (a device, a FIFO, a folder) is not followed, so a reader reports the link and
+// whatever is done about it (moving it aside) happens to the link, never to its target.
 std::string FollowLinks(const std::string& path);
+
+// Appends `text` to the regular file at `path` (created if missing) and waits until it is on the
+// disk. Like ReadSmallFile it never blocks on a FIFO and never follows a link at `path`, so
+// nothing planted there can hold the game or take the text elsewhere. False with the reason.
+bool AppendToFile(const std::string& path, std::string_view text, std::string* error);
 
 // Replaces the file at `path` with `bytes`, so that a crash leaves either the old content or the
 // new: the bytes go to a temporary file of this call's own in the same folder (created
