@@ -8,6 +8,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/sdk/AppServices.h"
 #include "platform/storage/DataDir.h"
+#include "platform/storage/PendingWrites.h"
 
 #include <charconv>
 #include <iostream>
@@ -115,7 +116,10 @@ int RunCli(int argc, char** argv) {
   }
   // Without a subcommand the action is `play`.
   try {
-    return action();
+    const int status = action();
+    // A save still waiting for another process's lock (`save write`, say) gets a last chance.
+    if (!storage::FinishPendingWrites() && status == 0) return 1;
+    return status;
   } catch (const std::exception& e) {
     std::cerr << "brimvale: " << e.what() << "\n";
     return 1;

@@ -15,6 +15,7 @@
 #include "platform/log/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/Reachability.h"
+#include "platform/storage/PendingWrites.h"
 #include "scene/GameScene.h"
 
 #include <chrono>
@@ -89,6 +90,7 @@ int RunSim(const SimOptions& sim, bool dataDirGiven) {
       if (autopilotOn) autopilot.BeforeFrame();
     };
     status = RunScript(driver, *commands, hooks);
+    if (!storage::FinishPendingWrites() && status == 0) status = 1;  // a lost save is in the trace
     trace.FlushOffThreadEvents();  // the window's last flag change comes before the save line
     trace.Write({{"save", SaveDataToJson(SaveSystem::Load())}});
   }

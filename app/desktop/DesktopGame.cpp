@@ -27,6 +27,7 @@
 #include "platform/log/Log.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/InstanceLock.h"
+#include "platform/storage/PendingWrites.h"
 #include "platform/window/Activity.h"
 #include "scene/GameScene.h"
 
@@ -329,6 +330,7 @@ int RunDesktopGame(const PlayOptions& options) {
       shots.SetCaptureAllowed([] { return !Activity::Current().GetWindow().secure(); });
       EventPump events(*window, world, shots, drawer);
       status = commands ? PlayScript(world, events, shots, *commands, options) : PlayByHand(world, events, *window);
+      if (!storage::FinishPendingWrites() && status == 0) status = 1;  // logged while the log file is open
       if (trace) trace->FlushOffThreadEvents();  // the window's last flag change comes before the save line
       if (trace) trace->Write({{"save", SaveDataToJson(SaveSystem::Load())}});
       world.SetDrawer(nullptr);

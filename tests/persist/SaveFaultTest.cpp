@@ -1,6 +1,7 @@
 #include "persist/SaveSystem.h"
 
 #include "SaveTestSupport.h"
+#include "platform/storage/PendingWrites.h"
 #include "support/InjectedFailure.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,8 @@ TEST_F(SaveFaultTest, TwoWritersAndAReaderNeverSeeADamagedFile) {
     if (child == 0) {
       bool ok = true;
       for (std::int32_t n = 0; n < kSaves; ++n) ok = SaveSystem::Save(RecordOf(writer, n)) && ok;
+      // A save that found the other writer holding the lock is kept; it lands here at the latest.
+      ok = storage::FinishPendingWrites() && ok;
       ::_exit(ok ? 0 : 1);
     }
     writers.push_back(child);

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 namespace bv::storage {
 namespace {
@@ -273,34 +274,38 @@ bool AppendToFile(const std::string& path, std::string_view text, std::string* e
   return !step;
 }
 
-bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes, bool keepBackup, std::string* error) {
+ReplaceOutcome ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes, bool keepBackup,
+                           std::chrono::milliseconds lockWait, std::string* error) {
+  auto failed = [&](std::string why) {
+    if (error) *error = std::move(why);
+    return ReplaceOutcome::Failed;
+  };
+  const std::string lockPath = path + ".lock";
+  Fd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (lock.get() < 0) return failed("cannot open " + lockPath + ": " + Errno());
+  // Another process may hold the lock as long as it likes, so it is only tried, again and again,
+  // until lockWait is spent.
+  const auto deadline = std::chrono::steady_clock::now() + lockWait;
+  while (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return failed("cannot lock " + lockPath + ": " + Errno());
+    if (std::chrono::steady_clock::now() >= deadline) {
+      if (error) *error = lockPath + " is held by another process";
+      return ReplaceOutcome::LockHeld;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
   std::string why;
   std::string temp = WriteNewFile(path, bytes, &why);
-  if (temp.empty()) {
-    if (error) *error = why;
-    return false;
+  if (temp.empty()) return failed(why);
+  if (keepBackup) KeepAsBackup(path);
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    why = "rename of " + temp + " failed: " + Errno();
+    ::unlink(temp.c_str());
+    return failed(why);
   }
-  {
-    std::string lockPath = path + ".lock";
-    Fd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-    int locked = -1;
-    if (lock.get() >= 0) {
-      do locked = ::flock(lock.get(), LOCK_EX);
-      while (locked != 0 && errno == EINTR);
-    }
-    if (locked != 0) {
-      if (error) *error = "cannot lock " + lockPath + ": " + Errno();
-      ::unlink(temp.c_str());
-      return false;
-    }
-    if (keepBackup) KeepAsBackup(path);
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-      if (error) *error = "rename of " + temp + " failed: " + Errno();
-      ::unlink(temp.c_str());
-      return false;
-    }
-    RemoveLeftovers(path);
-  }  // unlocked here: flushing the folder needs no lock
+  RemoveLeftovers(path);
+  lock.Close();  // flushing the folder needs no lock
   // The rename is durable only once the folder itself is flushed.
   std::string dir = DirectoryOf(path);
   Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -308,7 +313,7 @@ bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes, b
     std::string reason = Errno();
     log::Error("saved " + path + ", but could not flush its folder: " + reason + "; a power loss now may undo it");
   }
-  return true;
+  return ReplaceOutcome::Replaced;
 }
 
 std::optional<std::string> SetAside(const std::string& path, std::string* error) {

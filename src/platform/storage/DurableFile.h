@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -44,14 +45,21 @@ std::string FollowLinks(const std::string& path);
 // nothing planted there can hold the game or take the text elsewhere. False with the reason.
 bool AppendToFile(const std::string& path, std::string_view text, std::string* error);
 
+enum class ReplaceOutcome {
+  Replaced,
+  LockHeld,  // another process held <path>.lock for all of lockWait: nothing was written
+  Failed,
+};
+
 // Replaces the file at `path` with `bytes`, so that a crash leaves either the old content or the
-// new: the bytes go to a temporary file of this call's own in the same folder (created
+// new: under an advisory lock on <path>.lock, so that two processes saving at once each leave a
+// whole file, the bytes go to a temporary file of this call's own in the same folder (created
 // exclusively, never through a link), are flushed, and the temporary file is renamed over
-// `path` under an advisory lock on <path>.lock, so that two processes saving at once each leave
-// a whole file. With keepBackup the replaced file is kept as <path>.bak in the same step.
-// `path` itself is replaced: pass it through FollowLinks to write through a link instead.
-// Returns false with the failed step in `error`; the old file is then untouched.
-bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes, bool keepBackup, std::string* error);
+// `path`. The lock is waited for at most `lockWait`. With keepBackup the replaced file is kept as
+// <path>.bak in the same step. `path` itself is replaced: pass it through FollowLinks to write
+// through a link instead. Unless Replaced, the reason is in `error` and the old file is untouched.
+ReplaceOutcome ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes, bool keepBackup,
+                           std::chrono::milliseconds lockWait, std::string* error);
 
 // Renames an unreadable file to <path>.unreadable-<n> with the first free n, so it is kept for
 // inspection and never overwritten. Returns the new name, or nullopt with the reason in `error`

@@ -5,6 +5,7 @@
 #include "platform/log/TraceEvents.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/DurableFile.h"
+#include "platform/storage/PendingWrites.h"
 
 #include <nlohmann/json.hpp>
 
@@ -116,9 +117,8 @@ bool Preferences::Save() {
   }
   nlohmann::json doc(s.values);
   std::string text = doc.dump(2) + "\n";
-  std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
   std::string error;
-  if (ReplaceFile(s.file, bytes, false, &error)) return true;
+  if (ReplaceSoon(s.file, {text.begin(), text.end()}, false, "Preferences", &error) != WriteOutcome::Failed) return true;
   log::Error("Preferences : could not save " + s.file + " (" + error + "); the previous file is kept");
   return false;
 }
