@@ -2,7 +2,6 @@
 
 #include "persist/RemoteDocument.h"
 #include "platform/ads/SandboxAdNetwork.h"
-#include "platform/config/Settings.h"
 #include "platform/consent/SandboxCmp.h"
 #include "platform/engine/Random.h"
 #include "platform/net/Reachability.h"
@@ -87,7 +86,6 @@ void ApplySandboxOptions(const SandboxOptions& sandbox) {
   SandboxCmp::Shared().SetMode(sandbox.consent == "accept"   ? SandboxCmp::Mode::Accept
                                : sandbox.consent == "reject" ? SandboxCmp::Mode::Reject
                                                              : SandboxCmp::Mode::Ask);
-  Settings::Current();  // a setting out of form is reported at start
 }
 
 int RunCli(int argc, char** argv) {

@@ -10,6 +10,7 @@
 
 #include "persist/SaveDataJson.h"
 #include "persist/SaveSystem.h"
+#include "platform/config/Settings.h"
 #include "platform/engine/HeadlessDriver.h"
 #include "platform/engine/World.h"
 #include "platform/log/Log.h"
@@ -67,6 +68,7 @@ int RunSim(const SimOptions& sim, bool dataDirGiven) {
   {
     World world;
     TraceWriter trace(world, *out);
+    Settings::Current();  // a setting out of form is reported at the start, into the trace
     world.SetSceneRecipe(BuildGameScene);
     world.LoadSceneNow();
     HeadlessDriver driver(world, {.frameSeconds = kFrameSeconds, .seed = std::nullopt});

@@ -21,6 +21,7 @@
 #include "persist/SaveDataJson.h"
 #include "persist/SaveSystem.h"
 #include "platform/audio/AudioBackend.h"
+#include "platform/config/Settings.h"
 #include "platform/engine/HeadlessDriver.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
@@ -321,6 +322,7 @@ int RunDesktopGame(const PlayOptions& options) {
         recorder = std::make_unique<app::SessionRecorder>(world, recordFile, *seed, SaveSystem::Load(), kFrameSeconds);
       std::unique_ptr<app::TraceWriter> trace;
       if (traceFile.is_open()) trace = std::make_unique<app::TraceWriter>(world, traceFile);
+      Settings::Current();  // a setting out of form is reported at the start, into the log file and the trace
       world.SetSceneRecipe(BuildGameScene);
       world.SetDrawer(&drawer);
       world.LoadSceneNow();

@@ -30,7 +30,8 @@ struct Settings {
   static Settings Defaults();
   // Reads a settings file over the defaults. A missing file is no error.
   static Settings Load(const std::string& path);
-  // The settings of the current data directory, loaded on first use (errors are logged then).
+  // The settings of the current data directory, loaded on first use (errors are logged then, so
+  // the first use comes once the log reaches the trace and the log file).
   static const Settings& Current();
 };
 
