@@ -2,12 +2,12 @@
 
 #include "persist/RemoteDocument.h"
 #include "platform/ads/SandboxAdNetwork.h"
-#include "platform/config/Settings.h"
 #include "platform/consent/SandboxCmp.h"
 #include "platform/engine/Random.h"
 #include "platform/net/Reachability.h"
 #include "platform/sdk/AppServices.h"
 #include "platform/storage/DataDir.h"
+#include "platform/storage/PendingWrites.h"
 
 #include <charconv>
 #include <iostream>
@@ -88,7 +88,6 @@ void ApplySandboxOptions(const SandboxOptions& sandbox) {
   ads.latency = sandbox.adLatency;
   ads.adLength = ads.rewardedLength = sandbox.adLength;
   SandboxCmp::Shared().SetMode(SandboxCmp::ModeNamed(sandbox.consent).value_or(SandboxCmp::Mode::Ask));
-  Settings::Current();  // a setting out of form is reported at start
 }
 
 int RunCli(int argc, char** argv) {
@@ -117,7 +116,10 @@ int RunCli(int argc, char** argv) {
   }
   // Without a subcommand the action is `play`.
   try {
-    return action();
+    const int status = action();
+    // A save still waiting for another process's lock (`save write`, say) gets a last chance.
+    if (!storage::FinishPendingWrites() && status == 0) return 1;
+    return status;
   } catch (const std::exception& e) {
     std::cerr << "brimvale: " << e.what() << "\n";
     return 1;

@@ -10,11 +10,13 @@
 
 #include "persist/SaveDataJson.h"
 #include "persist/SaveSystem.h"
+#include "platform/config/Settings.h"
 #include "platform/engine/HeadlessDriver.h"
 #include "platform/engine/World.h"
 #include "platform/log/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/Reachability.h"
+#include "platform/storage/PendingWrites.h"
 #include "scene/GameScene.h"
 
 #include <chrono>
@@ -68,6 +70,7 @@ int RunSim(const SimOptions& sim, bool dataDirGiven) {
   {
     World world;
     TraceWriter trace(world, *out);
+    Settings::Current();  // a setting out of form is reported at the start, into the trace
     world.SetSceneRecipe(BuildGameScene);
     world.LoadSceneNow();
     HeadlessDriver driver(world, {.frameSeconds = kFrameSeconds, .seed = std::nullopt});
@@ -94,6 +97,7 @@ int RunSim(const SimOptions& sim, bool dataDirGiven) {
     // the next frame, so that nothing more is saved: a run is only worth what its trace tells.
     hooks.stop = [&] { return !trace.Flush(&traceError); };
     status = RunScript(driver, *commands, hooks);
+    if (!storage::FinishPendingWrites() && status == 0) status = 1;  // a lost save is in the trace
     trace.FlushOffThreadEvents();  // the window's last flag change comes before the save line
     if (trace.Flush(&traceError)) trace.Write({{"save", SaveDataToJson(SaveSystem::Load())}});
   }

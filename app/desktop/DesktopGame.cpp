@@ -21,12 +21,14 @@
 #include "persist/SaveDataJson.h"
 #include "persist/SaveSystem.h"
 #include "platform/audio/AudioBackend.h"
+#include "platform/config/Settings.h"
 #include "platform/engine/HeadlessDriver.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
 #include "platform/log/Log.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/InstanceLock.h"
+#include "platform/storage/PendingWrites.h"
 #include "platform/window/Activity.h"
 #include "scene/GameScene.h"
 
@@ -320,6 +322,7 @@ int RunDesktopGame(const PlayOptions& options) {
         recorder = std::make_unique<app::SessionRecorder>(world, recordFile, *seed, SaveSystem::Load(), kFrameSeconds);
       std::unique_ptr<app::TraceWriter> trace;
       if (traceFile.is_open()) trace = std::make_unique<app::TraceWriter>(world, traceFile);
+      Settings::Current();  // a setting out of form is reported at the start, into the log file and the trace
       world.SetSceneRecipe(BuildGameScene);
       world.SetDrawer(&drawer);
       world.LoadSceneNow();
@@ -329,6 +332,7 @@ int RunDesktopGame(const PlayOptions& options) {
       shots.SetCaptureAllowed([] { return !Activity::Current().GetWindow().secure(); });
       EventPump events(*window, world, shots, drawer);
       status = commands ? PlayScript(world, events, shots, *commands, options) : PlayByHand(world, events, *window);
+      if (!storage::FinishPendingWrites() && status == 0) status = 1;  // logged while the log file is open
       if (trace) trace->FlushOffThreadEvents();  // the window's last flag change comes before the save line
       if (trace) trace->Write({{"save", SaveDataToJson(SaveSystem::Load())}});
       world.SetDrawer(nullptr);

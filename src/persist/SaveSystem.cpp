@@ -4,7 +4,7 @@
 #include "platform/log/Log.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/DurableFile.h"
-
+#include "platform/storage/PendingWrites.h"
 
 #include <cstdio>
 #include <cstring>
@@ -48,8 +48,12 @@ struct Reading {
   std::string reason;
 };
 
+// A record still waiting for another process's lock is what this process has saved, so it is
+// what a load gives.
 Reading ReadRecord(const std::string& path) {
-  storage::FileRead file = storage::ReadSmallFile(path, SaveSystem::kMaxFileBytes);
+  const std::vector<std::uint8_t>* kept = storage::PendingBytes(path);
+  storage::FileRead file =
+      kept ? storage::FileRead{ReadOutcome::Ok, *kept, {}} : storage::ReadSmallFile(path, SaveSystem::kMaxFileBytes);
   if (file.outcome != ReadOutcome::Ok) return {file.outcome, {}, file.reason};
   std::string error;
   std::optional<SaveData> record = NrbfCodec::Decode(file.bytes, &error);
@@ -65,7 +69,8 @@ bool WriteRecord(const std::string& path, const SaveData& data) {
     return false;
   }
   std::string error;
-  if (storage::ReplaceFile(path, bytes, true, &error)) return true;
+  if (storage::ReplaceSoon(path, std::move(bytes), true, "SaveSystem", &error) != storage::WriteOutcome::Failed)
+    return true;
   log::Error("SaveSystem : could not save " + path + " (" + error + "); the previous save is kept. "
              "Check that the data directory is writable and the storage is not full.");
   return false;

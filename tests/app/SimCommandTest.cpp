@@ -302,4 +302,66 @@ TEST_F(SimCommandTest, PressesReportFailuresOnStandardErrorAndWorkUnderTheAutopi
   EXPECT_GE(Find(piloted, {{"active", "gamePlaySettingsScreen"}, {"value", true}}), 0);
 }
 
+// Index of the first trace line that logs an error containing `part`, or -1.
+long FindError(const SimRun& run, const std::string& part) {
+  for (long i = 0; i < static_cast<long>(run.trace.size()); ++i) {
+    const auto& line = run.trace[i];
+    if (line.value("log", "") == "error" && line.value("text", "").find(part) != std::string::npos) return i;
+  }
+  return -1;
+}
+
+// A setting out of form, or a settings file that cannot be read, is in the trace from the start,
+// above the line that says advertising is off because of it.
+TEST_F(SimCommandTest, ASettingOutOfFormIsReportedInTheTraceAtTheStart) {
+  struct Case {
+    const char* content;  // nullptr: a folder; "/dev/zero": a link to it
+    const char* reported;
+    bool advertising;
+  };
+  const Case cases[] = {
+      {R"({"adSdkKey": "short"})", "\"adSdkKey\" in ", false},
+      {R"({"attributionApiKey": "abcdefghijklmnopqrstuvwxyz012345"})", "\"attributionApiKey\" in ", true},
+      {R"({"cmpId": 99999})", "\"cmpId\" in ", false},
+      {"not json", "cannot be used: ", false},
+      {nullptr, "it is a directory, not a regular file", false},
+      {"/dev/zero", "it is a symbolic link to a character device, not a regular file", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reported);
+    fs::remove_all(dir / "data");
+    fs::create_directories(dir / "data");
+    const fs::path settings = dir / "data" / "settings.json";
+    if (!c.content) fs::create_directory(settings);
+    else if (std::string(c.content) == "/dev/zero") fs::create_symlink("/dev/zero", settings);
+    else std::ofstream(settings) << c.content;
+    SimRun run = Sim("wait 0.5\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const long reported = FindError(run, c.reported);
+    ASSERT_GE(reported, 0);
+    EXPECT_EQ(run.trace[reported]["frame"], 0) << "reported at the start";
+    EXPECT_EQ(run.trace[reported]["text"].get<std::string>().rfind("settings: ", 0), 0u);
+    const long off = FindError(run, "advertising is off because a setting is out of form");
+    if (c.advertising) {
+      EXPECT_LT(off, 0);
+    } else {
+      EXPECT_GT(off, reported);
+    }
+  }
+}
+
+// `--script /dev/zero` (or any script that is not a file) is refused at once, by name and kind.
+TEST_F(SimCommandTest, AScriptThatIsNotAFileIsRefusedAtOnce) {
+  const std::string cmd = std::string(BRIMVALE_EXE) + " sim --data-dir " + (dir / "data").string() +
+                          " --script /dev/zero --trace " + (dir / "trace.jsonl").string() + " 2> " +
+                          (dir / "err.txt").string();
+  const int raw = std::system(cmd.c_str());
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
+  std::ifstream err(dir / "err.txt");
+  std::stringstream text;
+  text << err.rdbuf();
+  EXPECT_NE(text.str().find("cannot read /dev/zero: it is a character device, not a regular file"), std::string::npos)
+      << text.str();
+}
+
 }  // namespace

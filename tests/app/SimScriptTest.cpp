@@ -1,7 +1,11 @@
 #include "SimScript.h"
 
+#include "TextIo.h"
+#include "support/HostileFiles.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -45,12 +49,27 @@ TEST(SimScript, EchoesUnknownWordsQuotedAndCut) {
   }
 }
 
-TEST(SimScript, AScriptThatCannotBeReadFailsWithTheReason) {
+// A script that is not a regular file of at most kMaxTextBytes is refused at once with the reason,
+// before any of it is held in memory.
+TEST(SimScript, AScriptThatCannotBeReadFailsAtOnceWithTheReason) {
+  const auto dir = std::filesystem::temp_directory_path() / ("brimvale-script-" + std::to_string(::getpid()));
+  const std::string path = (dir / "script.txt").string();
+  for (const testing::HostileCase& c : testing::kHostileFiles) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto guard = testing::MakeHostile(c.kind, path, kMaxTextBytes, "wait 1\n");
+    std::string error;
+    EXPECT_FALSE(testing::ReturnsSoon(path, [&] { return ReadSimScript(path, &error); }));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+  std::filesystem::remove_all(dir);
   std::string error;
-  EXPECT_FALSE(ReadSimScript(::testing::TempDir(), &error));
-  EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
+  EXPECT_FALSE(testing::ReturnsSoon("", [&] { return ReadSimScript("/dev/zero", &error); }));
+  EXPECT_NE(error.find("it is a character device, not a regular file"), std::string::npos) << error;
   EXPECT_FALSE(ReadSimScript("/nonexistent/script.txt", &error));
-  EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+  EXPECT_NE(error.find("it does not exist"), std::string::npos) << error;
 }
 
 std::optional<std::vector<SimCommand>> Parse(const std::string& text, std::string* error) {

@@ -376,4 +376,23 @@ TEST_F(DesktopPlay, AHandPlayedFirstStartWithAWatchedAdReplaysHeadlessWithTheSam
   EXPECT_EQ(end["rvWatched"], 1);
 }
 
+// A game started from the desktop menu has no terminal: a setting out of form is reported in
+// brimvale.log, and on the terminal only with --verbose.
+TEST_F(DesktopPlay, ASettingOutOfFormIsReportedInTheLogFileAndWithVerboseOnTheTerminal) {
+  const std::string exe = std::string("'") + BRIMVALE_EXE + "'";
+  std::ofstream(dir / "data" / "settings.json") << R"({"cmpId": 99999})";
+  std::ofstream(dir / "script.txt") << "wait 0.2\n";
+  for (bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "--verbose" : "without --verbose");
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + exe +
+                            " play --software --unpaced --window 270x480 --data-dir '" + (dir / "data").string() +
+                            "' --script '" + (dir / "script.txt").string() + "'" + (verbose ? " --verbose" : "") +
+                            " 2> '" + (dir / "err.txt").string() + "'";
+    ASSERT_EQ(Run(cmd), 0) << Read(dir / "err.txt");
+    const std::string reported = "settings: \"cmpId\" in " + (dir / "data" / "settings.json").string();
+    EXPECT_NE(Read(dir / "data" / "brimvale.log").find(reported), std::string::npos) << Read(dir / "data" / "brimvale.log");
+    EXPECT_EQ(Read(dir / "err.txt").find(reported) != std::string::npos, verbose) << Read(dir / "err.txt");
+  }
+}
+
 }  // namespace

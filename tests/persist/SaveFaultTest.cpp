@@ -1,7 +1,8 @@
 #include "persist/SaveSystem.h"
 
 #include "SaveTestSupport.h"
-#include "platform/storage/FileCalls.h"
+#include "platform/storage/PendingWrites.h"
+#include "support/InjectedFailure.h"
 
 #include <gtest/gtest.h>
 
@@ -19,52 +20,9 @@ namespace {
 using testing::Bytes;
 using testing::BusyRecord;
 using testing::EventsRecord;
+using testing::InjectedFailure;
 using testing::ReadBytes;
 using testing::WriteBytes;
-
-// Makes the open or the read of one file fail with one error, as the system would for a
-// moment (no permission, a disk error, no descriptors left), and puts the real calls back.
-class InjectedFailure {
- public:
-  enum class Call { Open, Read };
-
-  InjectedFailure(std::string path, Call call, int error) : saved_(storage::Calls()) {
-    target() = {std::move(path), call, error, -1};
-    storage::Calls().open = [](const char* p, int flags, mode_t mode) {
-      if (p == target().path && target().call == Call::Open) {
-        errno = target().error;
-        return -1;
-      }
-      int fd = ::open(p, flags, mode);
-      if (p == target().path) target().fd = fd;
-      return fd;
-    };
-    storage::Calls().read = [](int fd, void* buffer, std::size_t count) -> ssize_t {
-      if (fd >= 0 && fd == target().fd) {
-        errno = target().error;
-        return -1;
-      }
-      return ::read(fd, buffer, count);
-    };
-  }
-  ~InjectedFailure() {
-    storage::Calls() = saved_;
-    target() = {};
-  }
-
- private:
-  struct Target {
-    std::string path;
-    Call call = Call::Open;
-    int error = 0;
-    int fd = -1;
-  };
-  static Target& target() {
-    static Target t;
-    return t;
-  }
-  storage::FileCalls saved_;
-};
 
 class SaveFaultTest : public testing::SaveDirTest {
  protected:
@@ -134,6 +92,8 @@ TEST_F(SaveFaultTest, TwoWritersAndAReaderNeverSeeADamagedFile) {
     if (child == 0) {
       bool ok = true;
       for (std::int32_t n = 0; n < kSaves; ++n) ok = SaveSystem::Save(RecordOf(writer, n)) && ok;
+      // A save that found the other writer holding the lock is kept; it lands here at the latest.
+      ok = storage::FinishPendingWrites() && ok;
       ::_exit(ok ? 0 : 1);
     }
     writers.push_back(child);

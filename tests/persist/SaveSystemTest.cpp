@@ -245,20 +245,38 @@ TEST_F(SaveSystemTest, ARecordTooLargeToLoadBackIsNotSaved) {
   EXPECT_TRUE(Logged("more than the"));
 }
 
-// A FIFO at the save file's place would block an ordinary open forever.
-TEST_F(SaveSystemTest, AFifoIsNotReadAndIsKeptAside) {
-  for (bool throughALink : {false, true}) {
-    SCOPED_TRACE(throughALink ? "a link to a FIFO" : "a FIFO");
+// A FIFO at the save file's place would block an ordinary open forever. Through a link, the link
+// is what is bad and moved aside: what it points at (a FIFO, a folder, a device) is never
+// renamed or written.
+TEST_F(SaveSystemTest, AFifoOrALinkToSomethingElseThanAFileIsNotReadAndIsKeptAside) {
+  struct Case {
+    const char* name;
+    const char* reason;
+    bool link, folder;
+  };
+  const Case cases[] = {
+      {"a FIFO", "it is a FIFO, not a regular file", false, false},
+      {"a link to a FIFO", "it is a symbolic link to a FIFO, not a regular file", true, false},
+      {"a link to a folder", "it is a symbolic link to a directory, not a regular file", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     NewDir();
-    std::string fifo = throughALink ? PathOf("pipe") : SavePath();
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    if (throughALink) std::filesystem::create_symlink("pipe", SavePath());
+    const std::string target = c.link ? PathOf("elsewhere") : SavePath();
+    if (c.folder) std::filesystem::create_directory(target);
+    else ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+    if (c.link) std::filesystem::create_symlink("elsewhere", SavePath());
+    const auto kind = std::filesystem::symlink_status(target).type();
 
     EXPECT_EQ(SaveSystem::Load(), SaveData{});
-    EXPECT_TRUE(Logged("it is not a regular file"));
-    std::string aside = fifo + ".unreadable-1";
-    EXPECT_TRUE(std::filesystem::is_fifo(aside)) << "kept as it was";
-    EXPECT_EQ(ReadBytes(fifo), VectorFile("default-record.svd"));
+    EXPECT_TRUE(Logged(c.reason));
+    const std::string aside = SavePath() + ".unreadable-1";
+    EXPECT_EQ(std::filesystem::symlink_status(aside).type(),
+              c.link ? std::filesystem::file_type::symlink : kind) << "kept as it was";
+    if (c.link) {
+      EXPECT_EQ(std::filesystem::symlink_status(target).type(), kind) << "what a link points at is left alone";
+    }
+    EXPECT_EQ(ReadBytes(SavePath()), VectorFile("default-record.svd"));
   }
 }
 

@@ -4,13 +4,12 @@
 #include "platform/json/JsonRecord.h"
 #include "platform/log/Log.h"
 #include "platform/storage/DataDir.h"
+#include "platform/storage/DurableFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cctype>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace bv {
 namespace {
@@ -70,13 +69,19 @@ Settings Settings::Load(const std::string& path) {
     s.errors.push_back("settings: " + line + "; advertising stays off");
     s.advertisingAllowed = false;
   };
-  std::ifstream in(path);
-  if (!in) return s;
-  std::ostringstream text;
-  text << in.rdbuf();
+  // A link is followed to a regular file only (the user may keep the file elsewhere).
+  storage::FileRead file = storage::ReadSmallFile(storage::FollowLinks(path), kMaxFileBytes);
+  if (file.outcome == storage::ReadOutcome::Missing) return s;
+  if (file.outcome != storage::ReadOutcome::Ok) {
+    // Whatever it holds is unknown, the attribution key included.
+    s.errors.push_back("settings: cannot read " + path + " (" + file.reason +
+                       "); advertising and level-progress events stay off");
+    s.advertisingAllowed = s.attributionAllowed = false;
+    return s;
+  }
   nlohmann::json doc;
   try {
-    doc = json::ParseObject(text.str());
+    doc = json::ParseObject(std::string(file.bytes.begin(), file.bytes.end()));
   } catch (const json::ReadError& e) {
     problem(path + " cannot be used: " + e.what());
     s.attributionAllowed = false;  // the key in it cannot be known either

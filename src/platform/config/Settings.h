@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,9 @@ namespace bv {
 // directory (see README.md). Every setting has a built-in default; the file overrides some.
 // A value out of form is reported once as a one-line error naming the setting (never its value),
 // and what it serves (advertising, or attribution for the attribution key) stays off for the
-// process; the game goes on. The keys and the consent publisher code are secrets of the
-// publisher: they are never logged, traced or drawn.
+// process; the game goes on. A file that cannot be read (not a regular file, larger than
+// kMaxFileBytes, no permission) is reported the same way and turns both off. The keys and the
+// consent publisher code are secrets of the publisher: they are never logged, traced or drawn.
 struct Settings {
   std::string adSdkKey;              // 86 of letters, digits, '-' and '_'
   std::string consentPublisherCode;  // "p-" and 13 letters or digits
@@ -21,11 +23,15 @@ struct Settings {
   bool attributionAllowed = true;    // false when the attribution key was out of form
   std::vector<std::string> errors;   // one line per problem found
 
+  // A settings file is a few short values; anything much larger is not one.
+  static constexpr std::size_t kMaxFileBytes = 64 * 1024;
+
   // The built-in defaults (the sandbox's values).
   static Settings Defaults();
   // Reads a settings file over the defaults. A missing file is no error.
   static Settings Load(const std::string& path);
-  // The settings of the current data directory, loaded on first use (errors are logged then).
+  // The settings of the current data directory, loaded on first use (errors are logged then, so
+  // the first use comes once the log reaches the trace and the log file).
   static const Settings& Current();
 };
 

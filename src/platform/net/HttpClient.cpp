@@ -3,10 +3,14 @@
 #include "platform/engine/FramePump.h"
 #include "platform/log/TraceEvents.h"
 #include "platform/net/RedactedUrl.h"
+#include "platform/storage/DurableFile.h"
 
 #include <curl/curl.h>
+#include <strings.h>
 
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace bv::net {
 
@@ -38,8 +42,30 @@ struct Client {
     r->url_ = def.url;
     r->maxBody_ = def.maxBodyBytes;
     trace::Emit({{"http", "GET"}, {"url", RedactedUrl(r->url_)}});
-    Start(*r, def);
+    if (IsFileUrl(def.url)) local.push_back(r.get());  // read at the next poll, without libcurl
+    else Start(*r, def);
     return r;
+  }
+
+  static bool IsFileUrl(const std::string& url) { return url.size() >= 7 && ::strncasecmp(url.c_str(), "file://", 7) == 0; }
+
+  // A file:// document is read as every local file is (storage::ReadSmallFile), so a FIFO, a
+  // device or a folder there is refused at once rather than holding the frame in an open.
+  static void ReadLocal(HttpRequest& r) {
+    std::string path = r.url_.substr(7);
+    if (::strncasecmp(path.c_str(), "localhost/", 10) == 0) path.erase(0, 9);
+    int length = 0;
+    char* decoded = curl_easy_unescape(nullptr, path.c_str(), 0, &length);
+    path = decoded ? std::string(decoded, static_cast<std::size_t>(length)) : std::string();
+    curl_free(decoded);
+    if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos) {
+      r.error_ = "a file:// URL must name a path on this machine";
+      return Done(r);
+    }
+    storage::FileRead file = storage::ReadSmallFile(storage::FollowLinks(path), r.maxBody_);
+    if (file.outcome == storage::ReadOutcome::Ok) r.body_.assign(file.bytes.begin(), file.bytes.end());
+    else r.error_ = "cannot read " + path + ": " + file.reason;
+    Done(r);
   }
 
   void Start(HttpRequest& r, const HttpRequestDef& def) {
@@ -85,12 +111,17 @@ struct Client {
     } else if (r.status_ >= 400) {
       r.error_ = "HTTP " + std::to_string(r.status_);
     }
+    Done(r);
+  }
+
+  static void Done(HttpRequest& r) {
     r.succeeded_ = r.error_.empty();
     r.done_ = true;
     trace::Emit({{"http", "done"}, {"url", RedactedUrl(r.url_)}, {"ok", r.succeeded_}, {"status", r.status_}});
   }
 
   void Poll() {
+    for (HttpRequest* r : std::exchange(local, {})) ReadLocal(*r);
     if (inFlight.empty()) return;
     int running = 0;
     curl_multi_perform(multi, &running);
@@ -108,11 +139,13 @@ struct Client {
   }
 
   void Cancel(HttpRequest& r) {
+    std::erase(local, &r);
     if (inFlight.erase(r.easy_) > 0) curl_multi_remove_handle(multi, static_cast<CURL*>(r.easy_));
   }
 
   CURLM* multi = nullptr;
   std::unordered_map<void*, HttpRequest*> inFlight;
+  std::vector<HttpRequest*> local;  // file:// requests, read at the next poll
 };
 
 namespace {
@@ -132,6 +165,6 @@ std::unique_ptr<HttpRequest> Get(HttpRequestDef def) { return client().Get(def);
 
 void Poll() { client().Poll(); }
 
-int InFlight() { return static_cast<int>(client().inFlight.size()); }
+int InFlight() { return static_cast<int>(client().inFlight.size() + client().local.size()); }
 
 }  // namespace bv::net

@@ -9,6 +9,9 @@
 // engine polls them, once per frame on the main thread, so a request never blocks a frame and
 // its completion is seen at a known step of the frame. Each start and end is a trace event:
 // {"http":"GET","url":...} and {"http":"done","url":...,"ok":bool,"status":N}.
+// A file:// URL is read from the disk at the next poll as every local file is
+// (storage::ReadSmallFile, at most maxBodyBytes), never through libcurl, whose open would wait
+// on a FIFO for ever.
 namespace bv::net {
 
 // What to fetch and within which bounds. A slow server is cut off by the low-speed rule rather

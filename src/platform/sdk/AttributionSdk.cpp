@@ -4,15 +4,13 @@
 #include "platform/log/Log.h"
 #include "platform/log/TraceEvents.h"
 #include "platform/storage/DataDir.h"
+#include "platform/storage/DurableFile.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
+#include <cstdio>
 #include <ctime>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace bv::sdk {
 namespace {
@@ -37,30 +35,6 @@ std::string UtcNow() {
   return text;
 }
 
-// Appends one line and waits until it is on the disk.
-bool AppendDurably(const std::string& path, const std::string& line, std::string& error) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  std::size_t written = 0;
-  bool ok = true;
-  while (written < line.size()) {
-    const ssize_t n = ::write(fd, line.data() + written, line.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (!ok) error = std::strerror(errno);
-  ::close(fd);
-  return ok;
-}
-
 }  // namespace
 
 AttributionSdk& AttributionSdk::GetInstance(const std::string& apiKey) {
@@ -73,7 +47,7 @@ void AttributionSdk::SendEvent(const std::string& name, const std::string& value
   const nlohmann::ordered_json line = {{"time", UtcNow()}, {"name", name}, {"value", value}};
   const std::string path = storage::PersistentDataPath() + "/attribution-events.jsonl";
   std::string error;
-  if (!AppendDurably(path, line.dump() + "\n", error))
+  if (!storage::AppendToFile(path, line.dump() + "\n", &error))
     log::Error("attribution: cannot record the event " + name + " in " + path + ": " + error);
   trace::Emit({{"attribution", "send"}, {"name", name}, {"value", value}});
 }

@@ -8,8 +8,9 @@ namespace bv::sdk {
 
 // The stand-in for the attribution SDK. An instance belongs to one API key for the whole
 // process. Every event sent is appended, as a JSON line with the time, the name and the value, to
-// attribution-events.jsonl in the data directory, and written to disk before the call returns;
-// the trace gets {"attribution":"send","name":...,"value":...}. The key is never recorded.
+// attribution-events.jsonl in the data directory, and written to disk before the call returns
+// (storage::AppendToFile: a FIFO or a link there is refused rather than waited on or written
+// through); the trace gets {"attribution":"send","name":...,"value":...}. The key is never recorded.
 class AttributionSdk {
  public:
   enum class StoreType { Unknown, AndroidStore };

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 namespace bv::storage {
 namespace {
@@ -32,6 +33,25 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// What is at a path, for a reason: "a FIFO", "a symbolic link to a character device".
+std::string KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return "a regular file";
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a symbolic link";
+}
+
+std::string KindAt(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return "something that cannot be examined";
+  if (!S_ISLNK(st.st_mode)) return KindOf(st.st_mode);
+  if (::stat(path.c_str(), &st) != 0) return "a symbolic link that leads nowhere";
+  return "a symbolic link to " + KindOf(st.st_mode);
+}
+
 class Fd {
  public:
   explicit Fd(int fd) : fd_(fd) {}
@@ -41,6 +61,11 @@ class Fd {
     if (fd_ >= 0) ::close(fd_);
   }
   int get() const { return fd_; }
+  int Release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
   // Closes now, so a failing close (a late write error) can be reported.
   bool Close() {
     int fd = fd_;
@@ -61,6 +86,40 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     bytes = bytes.subspan(static_cast<std::size_t>(n));
   }
   return true;
+}
+
+// Opens the regular file at `path` itself and stats it into `st`, or gives -1 with the outcome
+// and the reason. O_NONBLOCK: opening a FIFO waits for its other end otherwise, which may never
+// come. O_NOFOLLOW: a link at the path is reported, not gone through.
+int OpenRegular(const std::string& path, int flags, struct stat& st, ReadOutcome& outcome, std::string& reason) {
+  int raw = -1;
+  do raw = Calls().open(path.c_str(), flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0644);
+  while (raw < 0 && errno == EINTR);
+  if (raw < 0) {
+    const int code = errno;
+    reason = "cannot open it: " + Errno();
+    outcome = ReadOutcome::Failed;  // permissions, a disk error, no descriptors: it may open later
+    if (code == ENOENT) {
+      outcome = ReadOutcome::Missing;
+      reason = "it does not exist";
+    } else if (code == ELOOP || code == ENXIO || code == EISDIR) {  // a link; a FIFO with no reader, a socket; a folder
+      outcome = ReadOutcome::NotUsable;
+      reason = "it is " + KindAt(path) + ", not a regular file";
+    }
+    return -1;
+  }
+  Fd fd(raw);
+  if (::fstat(fd.get(), &st) != 0) {
+    outcome = ReadOutcome::Failed;
+    reason = "cannot stat it: " + Errno();
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    outcome = ReadOutcome::NotUsable;
+    reason = "it is " + KindOf(st.st_mode) + ", not a regular file";
+    return -1;
+  }
+  return fd.Release();
 }
 
 // Temporary files are named <file>.tmp-<pid>-<n>, so that no two saves share one.
@@ -154,24 +213,15 @@ FileRead ReadSmallFile(const std::string& path, std::size_t maxBytes) {
     result.bytes.clear();
     return result;
   };
-  int raw = -1;
-  do {
-    // O_NONBLOCK: opening a FIFO waits for a writer otherwise, which may never come.
-    raw = Calls().open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
-  } while (raw < 0 && errno == EINTR);
-  Fd fd(raw);
-  if (fd.get() < 0) {
-    int code = errno;
-    if (code == ENOENT) return fail(ReadOutcome::Missing, "it does not exist");
-    std::string reason = "cannot open it: " + Errno();
-    // A link loop or a socket is something other than a file; anything else may pass.
-    return fail(code == ELOOP || code == ENXIO ? ReadOutcome::NotUsable : ReadOutcome::Failed, reason);
-  }
+  ReadOutcome outcome = ReadOutcome::Failed;
+  std::string reason;
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return fail(ReadOutcome::Failed, "cannot stat it: " + Errno());
-  if (!S_ISREG(st.st_mode)) return fail(ReadOutcome::NotUsable, "it is not a regular file");
+  Fd fd(OpenRegular(path, O_RDONLY, st, outcome, reason));
+  if (fd.get() < 0) return fail(outcome, reason);
   auto size = static_cast<std::size_t>(st.st_size);
-  if (size > maxBytes) return fail(ReadOutcome::NotUsable, std::to_string(size) + " bytes is more than it can hold");
+  if (size > maxBytes)
+    return fail(ReadOutcome::NotUsable, "it is " + std::to_string(size) + " bytes, more than the " +
+                                            std::to_string(maxBytes) + " such a file may hold");
 
   result.bytes.resize(size);
   std::size_t got = 0;
@@ -191,44 +241,71 @@ std::string FollowLinks(const std::string& path) {
   std::string current = path;
   for (int hop = 0; hop < 40; ++hop) {  // the system's own limit on links in a row
     struct stat st {};
-    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    if (::lstat(current.c_str(), &st) != 0) return current;  // nothing there yet
+    if (!S_ISLNK(st.st_mode)) return S_ISREG(st.st_mode) ? current : path;
     std::string target(static_cast<std::size_t>(st.st_size) + 256, '\0');
     ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
-    if (n <= 0) return current;
+    if (n <= 0) return path;
     target.resize(static_cast<std::size_t>(n));
     current = target.front() == '/' ? target : DirectoryOf(current) + "/" + target;
   }
-  return current;
+  return path;
 }
 
-bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes, bool keepBackup, std::string* error) {
-  std::string why;
-  std::string temp = WriteNewFile(path, bytes, &why);
-  if (temp.empty()) {
-    if (error) *error = why;
+bool AppendToFile(const std::string& path, std::string_view text, std::string* error) {
+  ReadOutcome outcome = ReadOutcome::Failed;
+  std::string reason;
+  struct stat st {};
+  Fd fd(OpenRegular(path, O_WRONLY | O_APPEND | O_CREAT, st, outcome, reason));
+  if (fd.get() < 0) {
+    if (error) *error = reason;
     return false;
   }
-  {
-    std::string lockPath = path + ".lock";
-    Fd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-    int locked = -1;
-    if (lock.get() >= 0) {
-      do locked = ::flock(lock.get(), LOCK_EX);
-      while (locked != 0 && errno == EINTR);
+  const char* step = nullptr;
+  errno = 0;
+  if (!WriteAll(fd.get(), std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))) {
+    step = "cannot write to it: ";
+  } else if (::fsync(fd.get()) != 0) {
+    step = "cannot flush it: ";
+  } else if (!fd.Close()) {
+    step = "cannot close it: ";
+  }
+  if (step && error) *error = step + Errno();
+  return !step;
+}
+
+ReplaceOutcome ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes, bool keepBackup,
+                           std::chrono::milliseconds lockWait, std::string* error) {
+  auto failed = [&](std::string why) {
+    if (error) *error = std::move(why);
+    return ReplaceOutcome::Failed;
+  };
+  const std::string lockPath = path + ".lock";
+  Fd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (lock.get() < 0) return failed("cannot open " + lockPath + ": " + Errno());
+  // Another process may hold the lock as long as it likes, so it is only tried, again and again,
+  // until lockWait is spent.
+  const auto deadline = std::chrono::steady_clock::now() + lockWait;
+  while (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return failed("cannot lock " + lockPath + ": " + Errno());
+    if (std::chrono::steady_clock::now() >= deadline) {
+      if (error) *error = lockPath + " is held by another process";
+      return ReplaceOutcome::LockHeld;
     }
-    if (locked != 0) {
-      if (error) *error = "cannot lock " + lockPath + ": " + Errno();
-      ::unlink(temp.c_str());
-      return false;
-    }
-    if (keepBackup) KeepAsBackup(path);
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-      if (error) *error = "rename of " + temp + " failed: " + Errno();
-      ::unlink(temp.c_str());
-      return false;
-    }
-    RemoveLeftovers(path);
-  }  // unlocked here: flushing the folder needs no lock
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  std::string why;
+  std::string temp = WriteNewFile(path, bytes, &why);
+  if (temp.empty()) return failed(why);
+  if (keepBackup) KeepAsBackup(path);
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    why = "rename of " + temp + " failed: " + Errno();
+    ::unlink(temp.c_str());
+    return failed(why);
+  }
+  RemoveLeftovers(path);
+  lock.Close();  // flushing the folder needs no lock
   // The rename is durable only once the folder itself is flushed.
   std::string dir = DirectoryOf(path);
   Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -236,7 +313,7 @@ bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes, b
     std::string reason = Errno();
     log::Error("saved " + path + ", but could not flush its folder: " + reason + "; a power loss now may undo it");
   }
-  return true;
+  return ReplaceOutcome::Replaced;
 }
 
 std::optional<std::string> SetAside(const std::string& path, std::string* error) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Small files that must survive crashes, power loss and a second process working on the same
@@ -25,22 +27,39 @@ struct FileRead {
   std::string reason;  // for NotUsable and Failed, e.g. "cannot open it: Permission denied"
 };
 
-// Reads a whole regular file. Never blocks: a FIFO or device at the path is reported NotUsable
-// without a byte read from it.
+// Reads a whole regular file: the one way the game reads a local file (the save file, the
+// preferences, the settings, a script, a file:// document). Never blocks and never follows a link
+// at `path` itself: a FIFO, a device, a directory or a link there is reported NotUsable, naming
+// what it is, without a byte read from it. Resolve `path` with FollowLinks first where a link is
+// meant to be followed.
 FileRead ReadSmallFile(const std::string& path, std::size_t maxBytes);
 
-// The file a path stands for: the final target when it is a symbolic link (relative links are
-// taken from their own folder; the target need not exist yet), else the path itself.
+// The file a path stands for: the final target when it is a symbolic link to a regular file or
+// to nothing yet (relative links are taken from their own folder), else the path itself. A link
+// to anything else (a device, a FIFO, a folder) is not followed, so a reader reports the link and
+// whatever is done about it (moving it aside) happens to the link, never to its target.
 std::string FollowLinks(const std::string& path);
 
+// Appends `text` to the regular file at `path` (created if missing) and waits until it is on the
+// disk. Like ReadSmallFile it never blocks on a FIFO and never follows a link at `path`, so
+// nothing planted there can hold the game or take the text elsewhere. False with the reason.
+bool AppendToFile(const std::string& path, std::string_view text, std::string* error);
+
+enum class ReplaceOutcome {
+  Replaced,
+  LockHeld,  // another process held <path>.lock for all of lockWait: nothing was written
+  Failed,
+};
+
 // Replaces the file at `path` with `bytes`, so that a crash leaves either the old content or the
-// new: the bytes go to a temporary file of this call's own in the same folder (created
+// new: under an advisory lock on <path>.lock, so that two processes saving at once each leave a
+// whole file, the bytes go to a temporary file of this call's own in the same folder (created
 // exclusively, never through a link), are flushed, and the temporary file is renamed over
-// `path` under an advisory lock on <path>.lock, so that two processes saving at once each leave
-// a whole file. With keepBackup the replaced file is kept as <path>.bak in the same step.
-// `path` itself is replaced: pass it through FollowLinks to write through a link instead.
-// Returns false with the failed step in `error`; the old file is then untouched.
-bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes, bool keepBackup, std::string* error);
+// `path`. The lock is waited for at most `lockWait`. With keepBackup the replaced file is kept as
+// <path>.bak in the same step. `path` itself is replaced: pass it through FollowLinks to write
+// through a link instead. Unless Replaced, the reason is in `error` and the old file is untouched.
+ReplaceOutcome ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes, bool keepBackup,
+                           std::chrono::milliseconds lockWait, std::string* error);
 
 // Renames an unreadable file to <path>.unreadable-<n> with the first free n, so it is kept for
 // inspection and never overwritten. Returns the new name, or nullopt with the reason in `error`

@@ -5,6 +5,7 @@
 #include "platform/log/TraceEvents.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/DurableFile.h"
+#include "platform/storage/PendingWrites.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,13 +15,15 @@ namespace bv::storage {
 namespace {
 
 constexpr const char* kFileName = "prefs.json";
-// Preferences are a handful of short strings; a file far larger than that is not ours.
-constexpr std::size_t kMaxFileSize = 1 << 20;
 
 struct Store {
-  std::string path;  // the file the values came from; a new data directory means a new store
+  std::string path;  // the name the values came from; a new data directory means a new store
+  std::string file;  // what is read and replaced: the target when the name is a link, as for the save file
   std::map<std::string, std::string> values;
-  bool unreadableInPlace = false;  // an unreadable file could not be moved aside: never write over it
+  // Why the file must not be written over (it could not be read, and could not be moved aside or
+  // may read well later); empty when saves may go ahead.
+  std::string keep;
+  bool refusalLogged = false;
 };
 
 Store& store() {
@@ -30,48 +33,57 @@ Store& store() {
 
 StaticReset resetStatics([] { store() = Store{}; });
 
-// Reads prefs.json: a JSON object whose values are all strings. A missing file is an empty store.
-// False with the reason otherwise.
-bool ReadFile(const std::string& path, std::map<std::string, std::string>& out, std::string* reason) {
-  FileRead file = ReadSmallFile(path, kMaxFileSize);
-  if (file.outcome == ReadOutcome::Missing) return true;
+// Reads prefs.json: a JSON object whose values are all strings. Missing: an empty store.
+// NotUsable (the content is bad) and Failed (it could not be read now) come with the reason.
+ReadOutcome ReadFile(const std::string& path, std::map<std::string, std::string>& out, std::string* reason) {
+  FileRead file = ReadSmallFile(path, Preferences::kMaxFileBytes);
   if (file.outcome != ReadOutcome::Ok) {
     *reason = file.reason;
-    return false;
+    return file.outcome;
   }
   nlohmann::json doc = nlohmann::json::parse(file.bytes.begin(), file.bytes.end(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     *reason = "it is not a JSON object";
-    return false;
+    return ReadOutcome::NotUsable;
   }
   for (auto& [key, value] : doc.items()) {
     if (!value.is_string()) {
       *reason = "the value of \"" + key + "\" is not a string";
-      return false;
+      return ReadOutcome::NotUsable;
     }
     out[key] = value.get<std::string>();
   }
-  return true;
+  return ReadOutcome::Ok;
 }
 
 Store& Loaded() {
   Store& s = store();
   std::string path = PersistentDataPath() + "/" + kFileName;
   if (s.path == path) return s;
-  s = Store{path, {}};
+  s = Store{path, FollowLinks(path), {}, {}, false};
   std::string reason;
   std::map<std::string, std::string> values;
-  if (ReadFile(path, values, &reason)) {
-    s.values = std::move(values);
-    return s;
+  switch (ReadFile(s.file, values, &reason)) {
+    case ReadOutcome::Ok:
+      s.values = std::move(values);
+      return s;
+    case ReadOutcome::Missing:
+      return s;
+    case ReadOutcome::Failed:  // as for the save file: what it holds may read well next time
+      s.keep = "it could not be read at the start";
+      log::Error("Preferences : cannot read " + s.file + " now (" + reason +
+                 "); it is left as it is and not saved over in this run, which starts with empty preferences");
+      return s;
+    case ReadOutcome::NotUsable:
+      break;
   }
   std::string error;
-  if (auto aside = SetAside(path, &error))
-    log::Error("Preferences : " + path + " cannot be used: " + reason + "; moved it to " + *aside +
+  if (auto aside = SetAside(s.file, &error)) {
+    log::Error("Preferences : " + s.file + " cannot be used: " + reason + "; moved it to " + *aside +
                " and started with empty preferences");
-  else {
-    s.unreadableInPlace = true;
-    log::Error("Preferences : " + path + " cannot be used: " + reason + "; " + error +
+  } else {
+    s.keep = "it cannot be used and is still in place; move it away to keep preferences";
+    log::Error("Preferences : " + s.file + " cannot be used: " + reason + "; " + error +
                "; starting with empty preferences, which are not saved over it");
   }
   return s;
@@ -98,16 +110,16 @@ void Preferences::DeleteKey(const std::string& key) {
 
 bool Preferences::Save() {
   Store& s = Loaded();
-  if (s.unreadableInPlace) {
-    log::Error("Preferences : not saving over the unreadable " + s.path + "; move it away to keep preferences");
+  if (!s.keep.empty()) {
+    if (!s.refusalLogged) log::Error("Preferences : not saving over " + s.file + ": " + s.keep);
+    s.refusalLogged = true;
     return false;
   }
   nlohmann::json doc(s.values);
   std::string text = doc.dump(2) + "\n";
-  std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
   std::string error;
-  if (ReplaceFile(s.path, bytes, false, &error)) return true;
-  log::Error("Preferences : could not save " + s.path + " (" + error + "); the previous file is kept");
+  if (ReplaceSoon(s.file, {text.begin(), text.end()}, false, "Preferences", &error) != WriteOutcome::Failed) return true;
+  log::Error("Preferences : could not save " + s.file + " (" + error + "); the previous file is kept");
   return false;
 }
 

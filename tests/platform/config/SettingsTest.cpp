@@ -1,5 +1,7 @@
 #include "platform/config/Settings.h"
 
+#include "support/HostileFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -102,6 +104,35 @@ TEST(Settings, AnAttributionKeyOutOfFormTurnsAttributionOffAndNothingElse) {
   EXPECT_TRUE(s.attributionAllowed);
   EXPECT_EQ(s.attributionApiKey, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
   std::filesystem::remove(path);
+}
+
+// Whatever stands at the settings file's place, the start goes on at once with one line naming the
+// file and what is wrong with it, and what the file may hold (the keys) stays off. A link to a
+// settings file kept elsewhere is read.
+TEST(Settings, AFileThatCannotBeReadIsReportedAndTurnsAdvertisingAndAttributionOff) {
+  const auto dir = std::filesystem::temp_directory_path() / ("brimvale-settings-hostile-" + std::to_string(::getpid()));
+  const std::string path = (dir / "settings.json").string();
+  for (const testing::HostileCase& c : testing::kHostileFiles) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto guard = testing::MakeHostile(c.kind, path, Settings::kMaxFileBytes);
+    Settings s = testing::ReturnsSoon(path, [&] { return Settings::Load(path); });
+    guard.reset();
+    EXPECT_FALSE(s.advertisingAllowed);
+    EXPECT_FALSE(s.attributionAllowed);
+    ASSERT_EQ(s.errors.size(), 1u);
+    EXPECT_NE(s.errors[0].find(path), std::string::npos) << s.errors[0];
+    EXPECT_NE(s.errors[0].find(c.reason), std::string::npos) << s.errors[0];
+  }
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "elsewhere");
+  std::ofstream(dir / "elsewhere" / "settings.json") << R"({"cmpId": 12})";
+  std::filesystem::create_symlink("elsewhere/settings.json", path);
+  Settings linked = Settings::Load(path);
+  EXPECT_EQ(linked.cmpId, 12);
+  EXPECT_TRUE(linked.errors.empty());
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/net/HttpClient.h"
 
 #include "platform/log/TraceEvents.h"
+#include "support/HostileFiles.h"
 #include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,8 @@ TEST(HttpClientFile, AFileUrlReadsALocalDocumentAndAMissingOneFails) {
   std::ofstream(dir / "doc.json") << "{\"a\":1}";
   auto found = Get({.url = "file://" + (dir / "doc.json").string()});
   auto missing = Get({.url = "file://" + (dir / "nothing.json").string()});
+  Get({.url = "file://" + (dir / "doc.json").string()});  // freed at once: never read, never heard of
+  EXPECT_EQ(InFlight(), 2);
   PollUntilDone(*found);
   PollUntilDone(*missing);
   EXPECT_TRUE(found->succeeded()) << found->error();
@@ -241,6 +244,39 @@ TEST_F(HttpClientSlowLookup, TheProcessExitsAtOnceWithLookupsHanging) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "the end took no time");
+}
+
+// A file:// document is read as every local file is: whatever stands in its place fails at the
+// next poll, without holding it, with the reason and the same trace as any failed request.
+TEST(HttpClientFile, AFileUrlThatIsNotADocumentFailsAtTheNextPollWithTheReason) {
+  const auto dir = std::filesystem::temp_directory_path() / ("brimvale-http-hostile-" + std::to_string(::getpid()));
+  const std::string path = (dir / "doc.json").string();
+  std::vector<nlohmann::ordered_json> traced;
+  const int sink = trace::AddSink([&](const nlohmann::ordered_json& e) {
+    if (e.contains("http")) traced.push_back(e);
+  });
+  const std::size_t cap = 64 * 1024;
+  for (const testing::HostileCase& c : testing::kHostileFiles) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    traced.clear();
+    auto guard = testing::MakeHostile(c.kind, path, cap);
+    auto r = Get({.url = "file://" + path, .maxBodyBytes = cap});
+    EXPECT_FALSE(r->done()) << "a request ends only when polled";
+    testing::ReturnsSoon(path, [] { Poll(); });
+    ASSERT_TRUE(r->done());
+    EXPECT_FALSE(r->succeeded());
+    EXPECT_NE(r->error().find(path), std::string::npos) << r->error();
+    EXPECT_NE(r->error().find(c.reason), std::string::npos) << r->error();
+    EXPECT_EQ(r->status(), 0);
+    EXPECT_TRUE(r->body().empty());
+    EXPECT_EQ(InFlight(), 0);
+    ASSERT_EQ(traced.size(), 2u);
+    EXPECT_EQ(traced[1], (nlohmann::ordered_json{{"http", "done"}, {"url", "file://" + path}, {"ok", false}, {"status", 0}}));
+  }
+  trace::RemoveSink(sink);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
