@@ -91,7 +91,7 @@ void ApplySandboxOptions(const SandboxOptions& sandbox) {
   Settings::Current();  // a setting out of form is reported at start
 }
 
-int RunCli(int argc, char** argv) {
+int RunCli(int argc, char** argv, const PlayRunner& play) {
   CLI::App app{"Brimvale: a one-finger arcade climb"};
   app.set_version_flag("--version", std::string("brimvale ") + BRIMVALE_VERSION);
   app.require_subcommand(0, 1);
@@ -107,7 +107,7 @@ int RunCli(int argc, char** argv) {
   AddSaveCommands(app, options, action);
   AddSimCommand(app, options, action);
   AddBalanceCommand(app, options, action);
-  AddPlayCommand(app, options, action);
+  AddPlayCommand(app, options, action, play);
 
   try {
     app.parse(argc, argv);
