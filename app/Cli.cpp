@@ -90,7 +90,7 @@ void ApplySandboxOptions(const SandboxOptions& sandbox) {
   SandboxCmp::Shared().SetMode(SandboxCmp::ModeNamed(sandbox.consent).value_or(SandboxCmp::Mode::Ask));
 }
 
-int RunCli(int argc, char** argv) {
+int RunCli(int argc, char** argv, const PlayRunner& play) {
   CLI::App app{"Brimvale: a one-finger arcade climb"};
   app.set_version_flag("--version", std::string("brimvale ") + BRIMVALE_VERSION);
   app.require_subcommand(0, 1);
@@ -106,7 +106,7 @@ int RunCli(int argc, char** argv) {
   AddSaveCommands(app, options, action);
   AddSimCommand(app, options, action);
   AddBalanceCommand(app, options, action);
-  AddPlayCommand(app, options, action);
+  AddPlayCommand(app, options, action, play);
 
   try {
     app.parse(argc, argv);

@@ -35,15 +35,36 @@ void AddSandboxOptions(CLI::App& cmd, SandboxOptions& sandbox, const std::string
 // Hands the options to the sandboxes. Call at the start of the action.
 void ApplySandboxOptions(const SandboxOptions& sandbox);
 
+// What `brimvale play` (and `brimvale` alone) was asked for. The command line reads it without
+// the desktop; the window's executable runs it, applying `common` and `sandbox` first.
+struct PlayOptions {
+  CommonOptions common;
+  SandboxOptions sandbox;
+  struct Window {
+    int width = 540, height = 960;  // window points; shrunk to the screen when it is smaller
+    bool fullscreen = false;
+    bool software = false;  // SDL's software renderer
+  } window;
+  std::string script;         // a script of commands (docs/sim.md); empty: the player plays
+  std::string trace;          // a JSON-lines trace of the run into this file; empty: none
+  std::string screenshotDir;  // where a script's screenshots go; empty: the data directory
+  bool unpaced = false;       // a script's frames as fast as they draw, not at 60 a second
+  bool verbose = false;       // the log on the terminal too, not only in brimvale.log
+  std::string record;         // the session as a replayable script into this file; empty: none
+};
+
 // A subcommand's action: returns the process exit status.
 using Action = std::function<int()>;
+// Runs `play` once its command line is read: the game in a window (brimvale-play), or, in the
+// headless `brimvale`, a hand-over of the whole command line to the executable that has one.
+using PlayRunner = std::function<int(const PlayOptions&)>;
 
 // Each group of subcommands registers itself on the app and sets `action` when chosen.
 void AddSaveCommands(CLI::App& app, CommonOptions& options, Action& action);
 void AddSimCommand(CLI::App& app, CommonOptions& options, Action& action);
 void AddBalanceCommand(CLI::App& app, CommonOptions& options, Action& action);
 // `play` (the desktop game); also the action when no subcommand is given.
-void AddPlayCommand(CLI::App& app, CommonOptions& options, Action& action);
+void AddPlayCommand(CLI::App& app, CommonOptions& options, Action& action, const PlayRunner& play);
 
 // Adds --data-dir and --seed, which refuse an empty folder and a seed outside 0 to 2^64 - 1.
 void AddCommonOptions(CLI::App& app, CommonOptions& options);
@@ -54,6 +75,7 @@ void AddDataDirOption(CLI::App& app, CommonOptions& options);
 // every action.
 void ApplyCommonOptions(const CommonOptions& options);
 
-int RunCli(int argc, char** argv);
+// Reads the command line and runs what it asks; `play` with `play`.
+int RunCli(int argc, char** argv, const PlayRunner& play);
 
 }  // namespace bv::app

@@ -2,6 +2,7 @@
 
 #include "DesktopInput.h"
 #include "FramePacer.h"
+#include "GameWindow.h"
 #include "MixerAudio.h"
 #include "PointerFeed.h"
 #include "SandboxOverlay.h"
@@ -172,7 +173,7 @@ int PlayByHand(World& world, EventPump& events, const GameWindow& window) {
 }
 
 int PlayScript(World& world, EventPump& events, Screenshots& shots, const std::vector<app::SimCommand>& commands,
-               const PlayOptions& options) {
+               const app::PlayOptions& options) {
   HeadlessDriver driver(world, {.frameSeconds = kFrameSeconds, .seed = std::nullopt});
   app::Autopilot autopilot(driver);
   bool autopilotOn = false;
@@ -214,7 +215,9 @@ std::string NoDisplayMessage(const char* currentDriver, const char* requestedDri
          "`brimvale sim --script FILE`, or `SDL_VIDEODRIVER=offscreen brimvale play --script FILE`";
 }
 
-int RunDesktopGame(const PlayOptions& options) {
+int RunDesktopGame(const app::PlayOptions& options) {
+  app::ApplyCommonOptions(options.common);
+  app::ApplySandboxOptions(options.sandbox);
   std::optional<std::vector<app::SimCommand>> commands;
   if (!options.script.empty()) {
     std::string error;
@@ -225,12 +228,12 @@ int RunDesktopGame(const PlayOptions& options) {
     }
   }
   app::ScriptSetup setup;
-  std::optional<std::uint64_t> seed = options.seed;
+  std::optional<std::uint64_t> seed = options.common.seed;
   if (commands) {
     const app::ScriptStart start = app::StartOf(*commands);
     if (start.seed) seed = start.seed;
     std::string error;
-    if (!setup.Apply(start, options.dataDirGiven, &error)) {
+    if (!setup.Apply(start, !options.common.dataDir.empty(), &error)) {
       std::cerr << "brimvale play: " << error << "\n";
       return 1;
     }
@@ -292,7 +295,9 @@ int RunDesktopGame(const PlayOptions& options) {
       return 1;
     }
     std::string error;
-    std::unique_ptr<GameWindow> window = GameWindow::Open(options.window, &error);
+    const app::PlayOptions::Window& asked = options.window;
+    std::unique_ptr<GameWindow> window = GameWindow::Open(
+        {.width = asked.width, .height = asked.height, .fullscreen = asked.fullscreen, .software = asked.software}, &error);
     if (!window) {
       std::cerr << "brimvale: " << error << "\n";
       return 1;

@@ -5,6 +5,7 @@
 // them for what must be there. Sessions recorded in the window, by a script and by hand, replay
 // headless.
 #include "Cli.h"
+#include "DesktopGame.h"
 #include "SandboxOverlay.h"
 #include "Viewport.h"
 
@@ -357,7 +358,7 @@ TEST_F(DesktopPlay, AHandPlayedFirstStartWithAWatchedAdReplaysHeadlessWithTheSam
                                          "--trace", (dir / "played.jsonl").string()};
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  const int status = bv::app::RunCli(static_cast<int>(argv.size()), argv.data());
+  const int status = bv::app::RunCli(static_cast<int>(argv.size()), argv.data(), bv::desktop::RunDesktopGame);
   bv::FramePump::Remove(pump);
   bv::trace::RemoveSink(traceSink);
   ASSERT_EQ(status, 0);

@@ -1,6 +1,6 @@
-// `brimvale play`, and `brimvale` with no subcommand: the game in a portrait window.
+// `brimvale play`, and `brimvale` with no subcommand: the game in a portrait window. Only its
+// command line is here, so `brimvale --help` shows it without loading the desktop.
 #include "Cli.h"
-#include "DesktopGame.h"
 
 #include <cstdio>
 #include <memory>
@@ -17,16 +17,15 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 
 // The options and the text of --window, alive as long as the command line and its action.
 struct PlayArgs {
-  desktop::PlayOptions options;
+  PlayOptions options;
   std::string window;
-  SandboxOptions sandbox;
 };
 
 }  // namespace
 
-void AddPlayCommand(CLI::App& app, CommonOptions& options, Action& action) {
+void AddPlayCommand(CLI::App& app, CommonOptions& options, Action& action, const PlayRunner& runPlay) {
   auto args = std::make_shared<PlayArgs>();
-  desktop::PlayOptions* play = &args->options;
+  PlayOptions* play = &args->options;
   const CLI::Validator size(
       [play](std::string& text) {
         return ParseSize(text, play->window.width, play->window.height) ? std::string()
@@ -42,13 +41,13 @@ void AddPlayCommand(CLI::App& app, CommonOptions& options, Action& action) {
     a.add_flag("--verbose", play->verbose, "Print the log on the terminal too (it always goes to brimvale.log in the data directory)");
   };
   // The sandbox options too, with the player answering the consent question.
-  AddSandboxOptions(app, args->sandbox, "ask");
+  AddSandboxOptions(app, play->sandbox, "ask");
   AddServiceOptions(app, options);
   windowOptions(app);
 
   CLI::App* cmd = app.add_subcommand("play", "Play the game in a window (also what `brimvale` alone does)");
   windowOptions(*cmd);
-  AddSandboxOptions(*cmd, args->sandbox, "ask");
+  AddSandboxOptions(*cmd, play->sandbox, "ask");
   cmd->add_option("--script", play->script, "Run a script of commands in the window (see docs/sim.md); exit at its end");
   cmd->add_option("--trace", play->trace, "Write a JSON-lines trace of the run to this file");
   cmd->add_option("--screenshot-dir", play->screenshotDir, "Where a script's screenshots go (default: the data directory)");
@@ -58,12 +57,9 @@ void AddPlayCommand(CLI::App& app, CommonOptions& options, Action& action) {
   AddCommonOptions(*cmd, options);
   AddServiceOptions(*cmd, options);
 
-  Action run = [&options, args] {
-    ApplyCommonOptions(options);
-    ApplySandboxOptions(args->sandbox);
-    args->options.seed = options.seed;
-    args->options.dataDirGiven = !options.dataDir.empty();
-    return desktop::RunDesktopGame(args->options);
+  Action run = [&options, args, runPlay] {
+    args->options.common = options;
+    return runPlay(args->options);
   };
   action = run;  // no subcommand: play
   cmd->callback([&action, run] { action = run; });
