@@ -1,0 +1,147 @@
+// Start-up as a player and a level designer feel it: whole processes, from the spawn to the
+// exit, on the wall clock.
+//
+// - BM_BareWindow: the floor, a bare SDL program (bare_window/BareWindow.cpp) that opens the
+//   game's window and presents one cleared frame; /0 linked with SDL alone, /1 linked with every
+//   library the game's executable links, so it also pays for loading them;
+// - BM_PlayFirstFrame: `brimvale play` until its first frame is presented (a one-line script,
+//   `frames 1`), on the offscreen video driver and the dummy audio driver; /0 with an empty sound
+//   cache, /1 with the cache the run before left;
+// - BM_SimOneFrame: `brimvale sim` with the same one-frame script.
+//
+// Each process gets a fresh data directory. "median_ms" is the median process, "x_bare" and
+// "x_linked" that median over the medians of BM_BareWindow/0 and /1 of the same run (the machine
+// is shared, so compare ratios from one run rather than times from different ones).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kProcesses = 21;
+
+// A scratch folder for the whole run: the one-frame script, data directories and sound caches.
+struct Scratch {
+  fs::path dir = fs::temp_directory_path() / ("brimvale-startup-bench-" + std::to_string(::getpid()));
+  Scratch() {
+    fs::create_directories(dir);
+    std::ofstream(dir / "one-frame.txt") << "frames 1\n";
+  }
+  ~Scratch() { fs::remove_all(dir); }
+};
+
+Scratch& scratch() {
+  static Scratch s;
+  return s;
+}
+
+// Runs `args` with `env` added to this process's environment, output discarded; the seconds it
+// took, or a negative number when it could not start or failed.
+double RunProcess(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  for (char** e = environ; *e; ++e) envp.push_back(*e);
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = -1;
+  const bool spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data()) == 0;
+  posix_spawn_file_actions_destroy(&files);
+  int status = 0;
+  if (!spawned || ::waitpid(pid, &status, 0) != pid) return -1;
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took.count() : -1;
+}
+
+// Medians by benchmark, for the ratios of the later ones.
+std::map<std::string, double>& medians() {
+  static std::map<std::string, double> m;
+  return m;
+}
+
+// Times `kProcesses` processes made by `prepare` (off the clock) and reports their median.
+template <typename Prepare>
+void TimeProcesses(benchmark::State& state, const std::string& name, Prepare prepare) {
+  std::vector<double> times;
+  for (auto _ : state) {
+    const auto [args, env] = prepare();
+    const double seconds = RunProcess(args, env);
+    if (seconds < 0) {
+      state.SkipWithError((args[0] + " failed").c_str());
+      return;
+    }
+    state.SetIterationTime(seconds);
+    times.push_back(seconds);
+  }
+  std::sort(times.begin(), times.end());
+  const double median = times[times.size() / 2];
+  medians()[name] = median;
+  state.counters["median_ms"] = median * 1000;
+  for (const auto& [counter, bare] : {std::pair{"x_bare", "bare/0"}, {"x_linked", "bare/1"}})
+    if (name.rfind("bare/", 0) != 0 && medians().count(bare)) state.counters[counter] = median / medians()[bare];
+}
+
+const std::vector<std::string> kOffscreen = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+
+void BM_BareWindow(benchmark::State& state) {
+  const bool linked = state.range(0) == 1;
+  TimeProcesses(state, "bare/" + std::to_string(state.range(0)), [&] {
+    return std::pair{std::vector<std::string>{linked ? BRIMVALE_BARE_WINDOW_LINKED : BRIMVALE_BARE_WINDOW}, kOffscreen};
+  });
+}
+
+// `brimvale COMMAND` with the one-frame script, a fresh data directory and, unless `keepCache`, a
+// fresh sound cache.
+std::pair<std::vector<std::string>, std::vector<std::string>> OneFrame(const std::string& command, bool keepCache) {
+  const fs::path data = scratch().dir / "data", cache = scratch().dir / "cache";
+  fs::remove_all(data);
+  fs::create_directories(data);
+  if (!keepCache) fs::remove_all(cache);
+  std::vector<std::string> args = {BRIMVALE_EXE, command, "--script", (scratch().dir / "one-frame.txt").string(),
+                                   "--data-dir", data.string()};
+  if (command == "play") args.push_back("--unpaced");
+  std::vector<std::string> env = kOffscreen;
+  env.push_back("XDG_CACHE_HOME=" + cache.string());
+  return {args, env};
+}
+
+void BM_PlayFirstFrame(benchmark::State& state) {
+  const bool warm = state.range(0) == 1;
+  if (warm) {  // the run that fills the cache
+    const auto [args, env] = OneFrame("play", false);
+    RunProcess(args, env);
+  }
+  TimeProcesses(state, "play/" + std::to_string(state.range(0)), [&] { return OneFrame("play", warm); });
+}
+
+void BM_SimOneFrame(benchmark::State& state) {
+  TimeProcesses(state, "sim", [] { return OneFrame("sim", true); });
+}
+
+BENCHMARK(BM_BareWindow)->Arg(0)->Arg(1)->UseManualTime()->Iterations(kProcesses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayFirstFrame)->Arg(0)->Arg(1)->UseManualTime()->Iterations(kProcesses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimOneFrame)->UseManualTime()->Iterations(kProcesses)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+BENCHMARK_MAIN();
