@@ -314,7 +314,7 @@ int RunDesktopGame(const app::PlayOptions& options) {
 
     std::unique_ptr<MixerAudio> audio;
     if (sdl.audio()) {
-      audio = MixerAudio::Open({}, &error);
+      audio = MixerAudio::Open({.cacheDir = SoundCache::DefaultDir()}, &error);
       if (!audio) log::Info("no sound: " + error);
     }
     if (audio) AudioBackend::Install(audio.get());

@@ -1,8 +1,7 @@
 #include "MixerAudio.h"
 
-#include "SoundSynth.h"
-
 #include "platform/audio/SoundSource.h"
+#include "platform/engine/FramePump.h"
 #include "platform/log/Log.h"
 
 #include <SDL.h>
@@ -10,29 +9,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace bv::desktop {
 namespace {
 
 constexpr int kFirstChannels = 24;
-
-// Mono float samples to the device's format, through SDL's converter.
-bool ToDevice(const std::vector<float>& mono, int rate, Uint16 format, int channels, std::vector<std::uint8_t>& out) {
-  std::vector<Sint16> s16(mono.size());
-  for (size_t i = 0; i < mono.size(); ++i)
-    s16[i] = static_cast<Sint16>(std::lround(std::clamp(mono[i], -1.f, 1.f) * 32767.f));
-  SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, rate, format, static_cast<Uint8>(channels), rate) < 0) return false;
-  const size_t bytes = s16.size() * sizeof(Sint16);
-  out.assign(bytes * static_cast<size_t>(std::max(cvt.len_mult, 1)), 0);
-  std::memcpy(out.data(), s16.data(), bytes);
-  cvt.buf = out.data();
-  cvt.len = static_cast<int>(bytes);
-  if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) return false;
-  out.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
-  return true;
-}
 
 }  // namespace
 
@@ -41,27 +22,47 @@ std::unique_ptr<MixerAudio> MixerAudio::Open(const Def& def, std::string* error)
     if (error) *error = Mix_GetError();
     return nullptr;
   }
-  int rate = 0, channels = 0;
-  Uint16 format = 0;
-  Mix_QuerySpec(&rate, &format, &channels);
+  SoundWorker::Device device;
+  Mix_QuerySpec(&device.rate, &device.format, &device.channels);
   std::unique_ptr<MixerAudio> audio(new MixerAudio());
-  for (const std::string& name : SoundSynth::Clips()) {
-    Clip& clip = audio->bank_[name];
-    if (!ToDevice(SoundSynth::Make(name, rate), rate, format, channels, clip.bytes) ||
-        !(clip.chunk = Mix_QuickLoad_RAW(clip.bytes.data(), static_cast<Uint32>(clip.bytes.size())))) {
-      if (error) *error = std::string("cannot prepare the sound \"") + name + "\": " + SDL_GetError();
-      return nullptr;  // the destructor closes the device again
-    }
-  }
   audio->owner_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), nullptr);
+  audio->worker_ = std::make_unique<SoundWorker>(SoundSynth::Clips(), device, SoundCache(def.cacheDir), def.render);
+  audio->pump_ = FramePump::Add([a = audio.get()](double realSeconds) { a->Update(realSeconds); });
   return audio;
 }
 
 MixerAudio::~MixerAudio() {
+  FramePump::Remove(pump_);
+  worker_.reset();
   Mix_HaltChannel(-1);
   for (auto& [name, clip] : bank_)
     if (clip.chunk) Mix_FreeChunk(clip.chunk);
   Mix_CloseAudio();
+  // Said at the end of the session: a line logged when it happened would stand in a trace at a
+  // place that depends on how fast this machine made the clips.
+  for (const std::string& problem : problems_) log::Error(problem);
+}
+
+void MixerAudio::Update(double realSeconds) {
+  clock_ += realSeconds;
+  for (SoundWorker::Clip& made : worker_->TakeFinished()) {
+    Clip& clip = bank_[made.name];
+    clip.bytes = std::move(made.bytes);
+    if (!clip.bytes.empty() && !(clip.chunk = Mix_QuickLoad_RAW(clip.bytes.data(), static_cast<Uint32>(clip.bytes.size()))))
+      problems_.push_back("cannot prepare the sound \"" + made.name + "\": " + Mix_GetError());
+  }
+  for (std::string& problem : worker_->TakeProblems()) problems_.push_back(std::move(problem));
+  std::erase_if(held_, [this](const Held& held) {
+    auto it = bank_.find(held.source->clip);
+    if (it == bank_.end()) return false;
+    if (it->second.chunk && (held.source->loop || clock_ - held.askedAt <= kLateAtMost)) Start(*held.source, it->second.chunk);
+    return true;
+  });
+}
+
+bool MixerAudio::Ready(const std::string& clip) const {
+  auto it = bank_.find(clip);
+  return it != bank_.end() && it->second.chunk;
 }
 
 int MixerAudio::VolumeOf(const SoundSource& source, bool muted) {
@@ -83,13 +84,24 @@ int MixerAudio::FreeChannel() {
   return owner_.size() == more ? static_cast<int>(more - 8) : -1;
 }
 
+void MixerAudio::Release(const SoundSource& source) {
+  std::erase_if(held_, [&source](const Held& held) { return held.source == &source; });
+}
+
 void MixerAudio::Play(const SoundSource& source) {
-  auto it = bank_.find(source.clip);
-  if (it == bank_.end()) {
+  if (!SoundSynth::Knows(source.clip)) {
     if (reportedMissing_.insert(source.clip).second)
       log::Error("the desktop sound bank has no clip \"" + source.clip + "\"; that sound stays silent");
     return;
   }
+  Release(source);
+  if (auto it = bank_.find(source.clip); it == bank_.end())
+    held_.push_back({&source, clock_});
+  else if (it->second.chunk)
+    Start(source, it->second.chunk);
+}
+
+void MixerAudio::Start(const SoundSource& source, Mix_Chunk* chunk) {
   // A source plays from the start again on its own channel; otherwise it takes a free one. The
   // volume is set before the sound starts, so a muted source never leaks a first buffer.
   int ch = ChannelOf(source);
@@ -100,10 +112,11 @@ void MixerAudio::Play(const SoundSource& source) {
   owner_[static_cast<size_t>(ch)] = &source;
   channel_[&source] = ch;
   Mix_Volume(ch, VolumeOf(source, source.mute()));
-  Mix_PlayChannel(ch, it->second.chunk, source.loop ? -1 : 0);
+  Mix_PlayChannel(ch, chunk, source.loop ? -1 : 0);
 }
 
 void MixerAudio::Stop(const SoundSource& source) {
+  Release(source);
   if (int ch = ChannelOf(source); ch >= 0) Mix_HaltChannel(ch);
 }
 
@@ -112,6 +125,7 @@ void MixerAudio::SetMute(const SoundSource& source, bool mute) {
 }
 
 void MixerAudio::Forget(const SoundSource& source) {
+  Release(source);
   auto it = channel_.find(&source);
   if (it == channel_.end()) return;
   const int ch = it->second;

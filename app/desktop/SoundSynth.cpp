@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <variant>
 
 namespace bv::desktop {
 namespace {
@@ -12,23 +14,6 @@ namespace {
 constexpr float kTwoPi = 6.28318531f;
 
 float Midi(float note) { return 440.f * std::pow(2.f, (note - 69.f) / 12.f); }
-
-// A buffer that voices are mixed into. A looping track wraps the tails of its last notes
-// round to its start, so the loop has no seam.
-struct Track {
-  int rate;
-  bool wrap;
-  std::vector<float> s;
-  Track(int rate, float seconds, bool wrap = false)
-      : rate(rate), wrap(wrap), s(static_cast<size_t>(seconds * static_cast<float>(rate))) {}
-  void Add(long i, float v) {
-    if (s.empty()) return;
-    if (wrap)
-      s[static_cast<size_t>(((i % static_cast<long>(s.size())) + static_cast<long>(s.size())) % static_cast<long>(s.size()))] += v;
-    else if (i >= 0 && i < static_cast<long>(s.size()))
-      s[static_cast<size_t>(i)] += v;
-  }
-};
 
 // One pitched voice: a fast attack, an exponential fall with time constant `decay`, and a short
 // fade at the end of `length` so no note ends in a click.
@@ -42,31 +27,6 @@ struct Voice {
   float tremoloHz = 0, tremoloDepth = 0;     // depth 0..1
 };
 
-float Envelope(float t, float length, float attack, float decay) {
-  float e = t < attack ? t / attack : std::exp(-(t - attack) / decay);
-  const float fade = std::min(0.01f, length * 0.25f);
-  if (t > length - fade) e *= std::max(0.f, (length - t) / fade);
-  return e;
-}
-
-void Tone(Track& tr, const Voice& v) {
-  const long first = std::lround(v.start * static_cast<float>(tr.rate));
-  const long count = std::lround(v.length * static_cast<float>(tr.rate));
-  const float glide = v.endFreq > 0 ? v.endFreq / v.freq : 1;
-  double phase = 0;
-  for (long i = 0; i < count; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(tr.rate);
-    float f = v.freq * std::pow(glide, t / v.length);
-    if (v.vibratoHz > 0) f *= std::pow(2.f, v.vibratoSemitones / 12.f * std::sin(kTwoPi * v.vibratoHz * t));
-    phase += kTwoPi * f / static_cast<float>(tr.rate);
-    const float p = static_cast<float>(phase);
-    float x = std::sin(p) + v.h2 * std::sin(2 * p) + v.h3 * std::sin(3 * p) + v.h4 * std::sin(4 * p);
-    float e = Envelope(t, v.length, v.attack, v.decay);
-    if (v.tremoloHz > 0) e *= 1 - v.tremoloDepth * (0.5f + 0.5f * std::sin(kTwoPi * v.tremoloHz * t));
-    tr.Add(first + i, x * e * v.amp);
-  }
-}
-
 // Filtered noise: `bright` (0..1) is the cut-off of a one-pole low-pass, gliding to `endBright`;
 // a high-passed hiss keeps only what the low-pass takes away.
 struct Hiss {
@@ -78,20 +38,117 @@ struct Hiss {
   std::uint32_t seed = 1;
 };
 
-void Noise(Track& tr, const Hiss& h) {
-  const long first = std::lround(h.start * static_cast<float>(tr.rate));
-  const long count = std::lround(h.length * static_cast<float>(tr.rate));
+// A clip's score: its length and the voices and noises mixed into it, in order, then scaled to
+// `peak`. Writing one down is cheap; rendering it is what takes time. A looping track wraps the
+// tails of its last notes round to its start, so the loop has no seam.
+struct Track {
+  int rate;
+  float seconds;
+  bool wrap;
+  std::vector<std::variant<Voice, Hiss>> parts;
+  float peak = 1;
+  Track(int rate, float seconds, bool wrap = false) : rate(rate), seconds(seconds), wrap(wrap) {}
+};
+
+void Tone(Track& tr, const Voice& v) { tr.parts.emplace_back(v); }
+void Noise(Track& tr, const Hiss& h) { tr.parts.emplace_back(h); }
+
+// ---------------------------------------------------------------- rendering a score
+
+// Bump when the rendering below changes what a score sounds like: sound caches key on it.
+constexpr std::uint32_t kRenderVersion = 1;
+
+struct Mix {
+  bool wrap;
+  std::vector<float> s;
+  void Add(long i, float v) {
+    if (s.empty()) return;
+    if (wrap)
+      s[static_cast<size_t>(((i % static_cast<long>(s.size())) + static_cast<long>(s.size())) % static_cast<long>(s.size()))] += v;
+    else if (i >= 0 && i < static_cast<long>(s.size()))
+      s[static_cast<size_t>(i)] += v;
+  }
+};
+
+float Envelope(float t, float length, float attack, float decay) {
+  float e = t < attack ? t / attack : std::exp(-(t - attack) / decay);
+  const float fade = std::min(0.01f, length * 0.25f);
+  if (t > length - fade) e *= std::max(0.f, (length - t) / fade);
+  return e;
+}
+
+void Render(Mix& m, int rate, const Voice& v) {
+  const long first = std::lround(v.start * static_cast<float>(rate));
+  const long count = std::lround(v.length * static_cast<float>(rate));
+  const float glide = v.endFreq > 0 ? v.endFreq / v.freq : 1;
+  double phase = 0;
+  for (long i = 0; i < count; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(rate);
+    float f = v.freq * std::pow(glide, t / v.length);
+    if (v.vibratoHz > 0) f *= std::pow(2.f, v.vibratoSemitones / 12.f * std::sin(kTwoPi * v.vibratoHz * t));
+    phase += kTwoPi * f / static_cast<float>(rate);
+    const float p = static_cast<float>(phase);
+    float x = std::sin(p) + v.h2 * std::sin(2 * p) + v.h3 * std::sin(3 * p) + v.h4 * std::sin(4 * p);
+    float e = Envelope(t, v.length, v.attack, v.decay);
+    if (v.tremoloHz > 0) e *= 1 - v.tremoloDepth * (0.5f + 0.5f * std::sin(kTwoPi * v.tremoloHz * t));
+    m.Add(first + i, x * e * v.amp);
+  }
+}
+
+void Render(Mix& m, int rate, const Hiss& h) {
+  const long first = std::lround(h.start * static_cast<float>(rate));
+  const long count = std::lround(h.length * static_cast<float>(rate));
   std::uint32_t state = h.seed * 2654435761u + 12345u;
   float low = 0;
   for (long i = 0; i < count; ++i) {
     state = state * 1664525u + 1013904223u;
     const float white = static_cast<float>(state >> 8) / static_cast<float>(1u << 23) - 1.f;
-    const float t = static_cast<float>(i) / static_cast<float>(tr.rate);
+    const float t = static_cast<float>(i) / static_cast<float>(rate);
     const float a = h.endBright < 0 ? h.bright : h.bright + (h.endBright - h.bright) * t / h.length;
     low += std::clamp(a, 0.001f, 1.f) * (white - low);
     const float x = h.highPass ? white - low : low;
-    tr.Add(first + i, x * Envelope(t, h.length, h.attack, h.decay) * h.amp);
+    m.Add(first + i, x * Envelope(t, h.length, h.attack, h.decay) * h.amp);
   }
+}
+
+// The samples of a score; empty once `stop` is asked for, which is looked at between parts (the
+// longest part takes a few milliseconds).
+std::vector<float> Render(const Track& tr, const std::stop_token& stop) {
+  Mix m{tr.wrap, std::vector<float>(static_cast<size_t>(tr.seconds * static_cast<float>(tr.rate)))};
+  for (const auto& part : tr.parts) {
+    if (stop.stop_requested()) return {};
+    std::visit([&](const auto& p) { Render(m, tr.rate, p); }, part);
+  }
+  float most = 0;
+  for (float x : m.s) most = std::max(most, std::fabs(x));
+  if (most > 0)
+    for (float& x : m.s) x *= tr.peak / most;
+  return std::move(m.s);
+}
+
+// The score as bytes: every number that the rendering reads, with the renderer's version.
+std::string RecipeOf(const Track& tr) {
+  std::string out;
+  auto put = [&out](auto value) {
+    char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    out.append(bytes, sizeof value);
+  };
+  put(kRenderVersion), put(tr.rate), put(tr.seconds), put(tr.wrap), put(tr.peak);
+  for (const auto& part : tr.parts) {
+    if (const Voice* v = std::get_if<Voice>(&part)) {
+      put('v');
+      for (float f : {v->start, v->length, v->freq, v->endFreq, v->amp, v->attack, v->decay, v->h2, v->h3, v->h4,
+                      v->vibratoHz, v->vibratoSemitones, v->tremoloHz, v->tremoloDepth})
+        put(f);
+    } else {
+      const Hiss& h = std::get<Hiss>(part);
+      put('n');
+      for (float f : {h.start, h.length, h.amp, h.attack, h.decay, h.bright, h.endBright}) put(f);
+      put(h.highPass), put(h.seed);
+    }
+  }
+  return out;
 }
 
 // A bell-like mallet note, the voice of the jingles.
@@ -108,38 +165,35 @@ void Arpeggio(Track& tr, std::initializer_list<float> notes, float step, float n
   }
 }
 
-std::vector<float> Finish(Track tr, float peak) {
-  float most = 0;
-  for (float x : tr.s) most = std::max(most, std::fabs(x));
-  if (most > 0)
-    for (float& x : tr.s) x *= peak / most;
-  return std::move(tr.s);
+Track Finish(Track tr, float peak) {
+  tr.peak = peak;
+  return tr;
 }
 
 // ---------------------------------------------------------------- the clips
 
-std::vector<float> Click(int r) {
+Track Click(int r) {
   Track t(r, 0.06f);
   Tone(t, {.length = 0.05f, .freq = 1800, .endFreq = 1100, .amp = 0.6f, .attack = 0.001f, .decay = 0.012f, .h2 = 0.3f});
   Noise(t, {.length = 0.03f, .amp = 0.5f, .attack = 0.0005f, .decay = 0.006f, .bright = 0.6f});
   return Finish(std::move(t), 0.7f);
 }
 
-std::vector<float> Buy(int r) {  // a coin: two bright notes, the second ringing on
+Track Buy(int r) {  // a coin: two bright notes, the second ringing on
   Track t(r, 0.6f);
   Tone(t, {.length = 0.1f, .freq = Midi(83), .amp = 0.5f, .decay = 0.08f, .h2 = 0.2f, .h3 = 0.1f});
   Tone(t, {.start = 0.08f, .length = 0.5f, .freq = Midi(88), .amp = 0.55f, .decay = 0.15f, .h2 = 0.2f, .h3 = 0.05f});
   return Finish(std::move(t), 0.75f);
 }
 
-std::vector<float> Start(int r) {
+Track Start(int r) {
   Track t(r, 0.35f);
   Tone(t, {.length = 0.14f, .freq = Midi(67), .amp = 0.5f, .decay = 0.1f, .h3 = 0.3f});
   Tone(t, {.start = 0.12f, .length = 0.22f, .freq = Midi(72), .amp = 0.5f, .decay = 0.12f, .h3 = 0.3f});
   return Finish(std::move(t), 0.7f);
 }
 
-std::vector<float> LevelWon(int r) {  // a fanfare over a held chord
+Track LevelWon(int r) {  // a fanfare over a held chord
   Track t(r, 1.4f);
   float at = 0;
   for (float n : {72.f, 76.f, 79.f}) {
@@ -153,7 +207,7 @@ std::vector<float> LevelWon(int r) {  // a fanfare over a held chord
   return Finish(std::move(t), 0.8f);
 }
 
-std::vector<float> LevelUp(int r, int which) {
+Track LevelUp(int r, int which) {
   Track t(r, 0.9f);
   switch (which) {
     case 0: Arpeggio(t, {67, 71, 74, 79}, 0.08f, 0.5f); break;  // straight up in G
@@ -169,34 +223,34 @@ std::vector<float> LevelUp(int r, int which) {
   return Finish(std::move(t), 0.75f);
 }
 
-std::vector<float> ReadySetGo(int r) {  // a soft countdown beep
+Track ReadySetGo(int r) {  // a soft countdown beep
   Track t(r, 0.2f);
   Tone(t, {.length = 0.19f, .freq = Midi(81), .amp = 0.5f, .attack = 0.005f, .decay = 0.25f, .h3 = 0.25f});
   return Finish(std::move(t), 0.6f);
 }
 
-std::vector<float> Jump(int r) {  // a spring: a wobbling upward glide
+Track Jump(int r) {  // a spring: a wobbling upward glide
   Track t(r, 0.22f);
   Tone(t, {.length = 0.22f, .freq = 280, .endFreq = 620, .amp = 0.6f, .attack = 0.003f, .decay = 0.12f, .h2 = 0.15f,
            .vibratoHz = 18, .vibratoSemitones = 0.6f});
   return Finish(std::move(t), 0.6f);
 }
 
-std::vector<float> CheeseCatch(int r) {  // a quick high pling
+Track CheeseCatch(int r) {  // a quick high pling
   Track t(r, 0.25f);
   Tone(t, {.length = 0.05f, .freq = Midi(91), .amp = 0.4f, .decay = 0.03f, .h2 = 0.1f});
   Tone(t, {.start = 0.04f, .length = 0.2f, .freq = Midi(96), .amp = 0.5f, .decay = 0.07f, .h2 = 0.15f});
   return Finish(std::move(t), 0.6f);
 }
 
-std::vector<float> Death(int r) {  // a sad trombone-ish slide down
+Track Death(int r) {  // a sad trombone-ish slide down
   Track t(r, 0.85f);
   Tone(t, {.length = 0.85f, .freq = Midi(72), .endFreq = Midi(55), .amp = 0.5f, .attack = 0.02f, .decay = 0.6f,
            .h2 = 0.35f, .h3 = 0.25f, .h4 = 0.1f, .tremoloHz = 7, .tremoloDepth = 0.5f});
   return Finish(std::move(t), 0.7f);
 }
 
-std::vector<float> ObstacleDestroyed(int r) {  // a pot lid's clang
+Track ObstacleDestroyed(int r) {  // a pot lid's clang
   Track t(r, 0.5f);
   const float partials[][2] = {{410, 0.25f}, {1137, 0.15f}, {1843, 0.1f}, {2630, 0.07f}};
   for (auto [f, d] : partials) Tone(t, {.length = 0.5f, .freq = f, .amp = 0.3f, .attack = 0.001f, .decay = d});
@@ -204,7 +258,7 @@ std::vector<float> ObstacleDestroyed(int r) {  // a pot lid's clang
   return Finish(std::move(t), 0.75f);
 }
 
-std::vector<float> WrenchActive(int r) {  // a ratchet, then a pleased little rise
+Track WrenchActive(int r) {  // a ratchet, then a pleased little rise
   Track t(r, 0.48f);
   for (int k = 0; k < 6; ++k) {
     const float at = 0.045f * static_cast<float>(k);
@@ -216,14 +270,14 @@ std::vector<float> WrenchActive(int r) {  // a ratchet, then a pleased little ri
   return Finish(std::move(t), 0.7f);
 }
 
-std::vector<float> CheeseJetActive(int r) {  // a whoosh that takes off
+Track CheeseJetActive(int r) {  // a whoosh that takes off
   Track t(r, 0.7f);
   Noise(t, {.length = 0.7f, .amp = 0.6f, .attack = 0.25f, .decay = 0.25f, .bright = 0.03f, .endBright = 0.4f, .seed = 3});
   Tone(t, {.length = 0.6f, .freq = 220, .endFreq = 880, .amp = 0.3f, .attack = 0.1f, .decay = 0.4f, .h2 = 0.3f});
   return Finish(std::move(t), 0.75f);
 }
 
-std::vector<float> ShieldActive(int r) {  // a shimmering chord that swells in
+Track ShieldActive(int r) {  // a shimmering chord that swells in
   Track t(r, 0.75f);
   for (float n : {72.f, 76.f, 79.f, 84.f})
     for (float detune : {-0.08f, 0.08f})
@@ -232,13 +286,13 @@ std::vector<float> ShieldActive(int r) {  // a shimmering chord that swells in
   return Finish(std::move(t), 0.7f);
 }
 
-std::vector<float> Revived(int r) {  // a rising sparkle
+Track Revived(int r) {  // a rising sparkle
   Track t(r, 0.8f);
   Arpeggio(t, {72, 74, 76, 79, 81, 84}, 0.06f, 0.45f, 0.4f);
   return Finish(std::move(t), 0.75f);
 }
 
-std::vector<float> Breakable(int r) {  // a cracker snapping: crunchy bursts over a thud
+Track Breakable(int r) {  // a cracker snapping: crunchy bursts over a thud
   Track t(r, 0.35f);
   const float at[] = {0, 0.04f, 0.09f, 0.13f, 0.2f};
   for (int k = 0; k < 5; ++k)
@@ -248,14 +302,14 @@ std::vector<float> Breakable(int r) {  // a cracker snapping: crunchy bursts ove
   return Finish(std::move(t), 0.75f);
 }
 
-std::vector<float> PowerupAboutToEnd(int r) {  // two blips going down
+Track PowerupAboutToEnd(int r) {  // two blips going down
   Track t(r, 0.36f);
   Tone(t, {.length = 0.14f, .freq = Midi(76), .endFreq = Midi(72), .amp = 0.5f, .decay = 0.1f, .h3 = 0.4f});
   Tone(t, {.start = 0.16f, .length = 0.18f, .freq = Midi(72), .endFreq = Midi(69), .amp = 0.5f, .decay = 0.12f, .h3 = 0.4f});
   return Finish(std::move(t), 0.65f);
 }
 
-std::vector<float> KeyUsed(int r) {  // keys jingling
+Track KeyUsed(int r) {  // keys jingling
   Track t(r, 0.32f);
   for (float at : {0.f, 0.09f}) {
     Tone(t, {.start = at, .length = 0.2f, .freq = 2637, .amp = 0.35f, .attack = 0.001f, .decay = 0.06f});
@@ -267,7 +321,7 @@ std::vector<float> KeyUsed(int r) {  // keys jingling
 
 // Eight bars at 96 beats a minute in C: a walking bass, soft marimba chords in eighths, a simple
 // tune on top and a quiet shaker on the off-beats.
-std::vector<float> Music(int r) {
+Track Music(int r) {
   constexpr float kBeat = 60.f / 96.f;
   constexpr int kBars = 8;
   Track t(r, kBeat * 4 * kBars, /*wrap=*/true);
@@ -306,7 +360,7 @@ std::vector<float> Music(int r) {
   return Finish(std::move(t), 0.55f);
 }
 
-using Maker = std::function<std::vector<float>(int rate)>;
+using Maker = std::function<Track(int rate)>;
 
 const std::map<std::string, Maker>& Makers() {
   static const std::map<std::string, Maker> makers = {
@@ -347,10 +401,21 @@ const std::vector<std::string>& SoundSynth::Clips() {
 
 bool SoundSynth::Knows(const std::string& clip) { return Makers().count(clip) > 0; }
 
-std::vector<float> SoundSynth::Make(const std::string& clip, int sampleRate) {
+std::vector<float> SoundSynth::Make(const std::string& clip, int sampleRate, std::stop_token stop) {
   auto it = Makers().find(clip);
   if (it == Makers().end() || sampleRate <= 0) return {};
-  return it->second(sampleRate);
+  return Render(it->second(sampleRate), stop);
+}
+
+std::string SoundSynth::Recipe(const std::string& clip, int sampleRate) {
+  auto it = Makers().find(clip);
+  if (it == Makers().end() || sampleRate <= 0) return {};
+  return RecipeOf(it->second(sampleRate));
+}
+
+float SoundSynth::Seconds(const std::string& clip) {
+  auto it = Makers().find(clip);
+  return it == Makers().end() ? 0 : it->second(1).seconds;
 }
 
 }  // namespace bv::desktop

@@ -76,6 +76,8 @@ class DesktopPlay : public ::testing::Test {
     dir = fs::temp_directory_path() / ("brimvale-play-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
+    // The rendered sounds are kept in a cache of the test's own, never the user's.
+    ::setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
     shots = BRIMVALE_SCREENSHOT_DIR;
     fs::create_directories(shots);
   }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
+#include <stop_token>
 
 namespace bv::desktop {
 namespace {
@@ -68,6 +70,22 @@ TEST(DesktopSoundSynth, TheMusicLoopsWithoutASeam) {
   EXPECT_LE(step, typical) << "the loop jumps where it wraps";
   // Audible all the way through: no silent stretch of a second.
   for (size_t from = 0; from + kRate <= music.size(); from += kRate / 2) EXPECT_GT(Rms(music, from, from + kRate), 0.02f) << from;
+}
+
+// A clip's recipe is its own, changes with the rate, and reads the same every time; a render
+// asked to stop gives nothing.
+TEST(DesktopSoundSynth, EachClipHasARecipeOfItsOwnAndARenderStopsWhenAsked) {
+  std::set<std::string> recipes;
+  for (const std::string& clip : SoundSynth::Clips()) {
+    const std::string recipe = SoundSynth::Recipe(clip, kRate);
+    EXPECT_TRUE(recipes.insert(recipe).second) << clip << " has another clip's recipe";
+    EXPECT_EQ(SoundSynth::Recipe(clip, kRate), recipe) << clip;
+    EXPECT_NE(SoundSynth::Recipe(clip, 2 * kRate), recipe) << clip;
+  }
+  EXPECT_TRUE(SoundSynth::Recipe("noSuchClip", kRate).empty());
+  std::stop_source stop;
+  stop.request_stop();
+  EXPECT_TRUE(SoundSynth::Make("music", kRate, stop.get_token()).empty());
 }
 
 }  // namespace

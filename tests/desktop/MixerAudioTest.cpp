@@ -1,0 +1,107 @@
+#include "MixerAudio.h"
+
+#include "platform/audio/SoundSource.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace bv::desktop {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Clip renders held back until the test lets them go, or the mixer asks them to stop. Each clip
+// is three seconds of silence, so whatever starts is still playing when the test looks.
+struct Gate {
+  std::mutex mutex;
+  std::condition_variable_any opened;
+  bool open = false;
+  std::atomic<bool> started = false, sawStop = false;
+
+  SoundWorker::Render render() {
+    return [this](const std::string&, int rate, std::stop_token stop) {
+      started = true;
+      std::unique_lock lock(mutex);
+      opened.wait_for(lock, stop, 60s, [this] { return open; });
+      sawStop = stop.stop_requested();
+      return std::vector<float>(static_cast<size_t>(rate) * 3, 0.f);
+    };
+  }
+  void Open() {
+    std::lock_guard lock(mutex);
+    open = true;
+    opened.notify_all();
+  }
+};
+
+class DesktopMixerAudio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  }
+  void TearDown() override { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
+  Gate gate;
+};
+
+TEST_F(DesktopMixerAudio, ASoundAskedForBeforeItsClipIsMadeStartsWhenItIsUnlessItWouldBeLate) {
+  std::string error;
+  std::unique_ptr<MixerAudio> audio = MixerAudio::Open({.render = gate.render()}, &error);
+  ASSERT_TRUE(audio) << error;
+  SoundSource music("music", /*loop=*/true), death("death"), jump("jump"), stopped("click");
+  audio->Play(music);
+  audio->Play(death);
+  audio->Play(stopped);
+  audio->Update(1.0);
+  audio->Play(jump);
+  audio->Stop(stopped);
+  {
+    SoundSource freed("buy");
+    audio->Play(freed);
+    audio->Forget(freed);
+  }
+  audio->Update(0.1);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+
+  gate.Open();
+  const auto giveUp = std::chrono::steady_clock::now() + 20s;
+  while (!(audio->Ready("music") && audio->Ready("death") && audio->Ready("jump") && audio->Ready("click") &&
+           audio->Ready("buy")) &&
+         std::chrono::steady_clock::now() < giveUp) {
+    audio->Update(0);
+    std::this_thread::sleep_for(1ms);
+  }
+  // The music loop, 1.1 s late, and the jump asked for 0.1 s before; not the death, asked for
+  // 1.1 s before, nor the stopped click or the freed coin.
+  EXPECT_EQ(Mix_Playing(-1), 2);
+  audio->Stop(music);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  audio->Stop(jump);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  // Once made, a clip plays at once.
+  audio->Play(death);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
+TEST_F(DesktopMixerAudio, ClosingWhileAClipIsMadeStopsItRatherThanWaitingForIt) {
+  std::string error;
+  std::unique_ptr<MixerAudio> audio = MixerAudio::Open({.render = gate.render()}, &error);
+  ASSERT_TRUE(audio) << error;
+  while (!gate.started) std::this_thread::sleep_for(1ms);
+  const auto start = std::chrono::steady_clock::now();
+  audio.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << "closing waited for a render that holds for 60 s";
+  EXPECT_TRUE(gate.sawStop);
+}
+
+}  // namespace
+}  // namespace bv::desktop
