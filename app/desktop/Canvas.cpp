@@ -32,8 +32,14 @@ Rgba Rgba::Shade(float f) const {
   return Mix({1, 1, 1, a}, t);
 }
 
-Canvas::Canvas(int width, int height)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)), pixels_(static_cast<size_t>(width_) * height_, Rgba{0, 0, 0, 0}) {}
+Canvas::Canvas(int width, int height) : Canvas(width, height, 0, height) {}
+
+Canvas Canvas::Band(int width, int height, int firstRow, int rows) { return Canvas(width, height, firstRow, rows); }
+
+Canvas::Canvas(int width, int height, int firstRow, int rows)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)), firstRow_(std::clamp(firstRow, 0, height_ - 1)),
+      rows_(std::clamp(rows, 1, height_ - firstRow_)),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(rows_), Rgba{0, 0, 0, 0}) {}
 
 void Canvas::Fill(const Sdf& shape, Rgba colour, float x0, float y0, float x1, float y1) {
   Fill(shape, [colour](float, float) { return colour; }, x0, y0, x1, y1);
@@ -42,9 +48,9 @@ void Canvas::Fill(const Sdf& shape, Rgba colour, float x0, float y0, float x1, f
 void Canvas::Fill(const Sdf& shape, const Paint& paint, float x0, float y0, float x1, float y1) {
   const float s = ppu();
   const int px0 = std::max(0, static_cast<int>(std::floor(x0 * s)) - 1);
-  const int py0 = std::max(0, static_cast<int>(std::floor(y0 * s)) - 1);
+  const int py0 = std::max(firstRow_, static_cast<int>(std::floor(y0 * s)) - 1);
   const int px1 = std::min(width_, static_cast<int>(std::ceil(x1 * s)) + 1);
-  const int py1 = std::min(height_, static_cast<int>(std::ceil(y1 * s)) + 1);
+  const int py1 = std::min(firstRow_ + rows_, static_cast<int>(std::ceil(y1 * s)) + 1);
   for (int py = py0; py < py1; ++py) {
     const float y = (static_cast<float>(py) + 0.5f) / s;
     for (int px = px0; px < px1; ++px) {
@@ -55,7 +61,7 @@ void Canvas::Fill(const Sdf& shape, const Paint& paint, float x0, float y0, floa
       Rgba src = paint(x, y);
       const float sa = src.a * cover;
       if (sa <= 0) continue;
-      Rgba& d = pixels_[static_cast<size_t>(py) * width_ + px];
+      Rgba& d = pixels_[static_cast<size_t>(py - firstRow_) * width_ + px];
       const float oa = sa + d.a * (1 - sa);
       auto blend = [&](float sc, float dc) { return (sc * sa + dc * d.a * (1 - sa)) / oa; };
       d = {blend(src.r, d.r), blend(src.g, d.g), blend(src.b, d.b), oa};
@@ -63,11 +69,13 @@ void Canvas::Fill(const Sdf& shape, const Paint& paint, float x0, float y0, floa
   }
 }
 
-Rgba Canvas::At(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+Rgba Canvas::At(int x, int y) const { return pixels_[static_cast<size_t>(y - firstRow_) * width_ + x]; }
 
 std::vector<std::uint8_t> Canvas::ToRgba8() const {
   std::vector<std::uint8_t> out(pixels_.size() * 4);
-  auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+  // Rounded by adding a half rather than with lround, which is a library call per channel: a
+  // full-screen picture has two million of them.
+  auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
   for (size_t i = 0; i < pixels_.size(); ++i) {
     out[i * 4 + 0] = byte(pixels_[i].r);
     out[i * 4 + 1] = byte(pixels_[i].g);

@@ -24,7 +24,12 @@ class Canvas {
   using Paint = std::function<Rgba(float x, float y)>;
 
   Canvas(int width, int height);
+  // Rows `firstRow` up to `firstRow + rows` of a `width` × `height` picture, painted exactly as
+  // those rows of the whole picture are: the bands of one picture can be painted side by side on
+  // threads of their own. Rows are counted in the whole picture's terms (also by At).
+  static Canvas Band(int width, int height, int firstRow, int rows);
 
+  // The whole picture's size.
   int width() const { return width_; }
   int height() const { return height_; }
   float aspect() const { return static_cast<float>(width_) / static_cast<float>(height_); }
@@ -36,7 +41,7 @@ class Canvas {
   void Fill(const Sdf& shape, Rgba colour, float x0, float y0, float x1, float y1);
 
   Rgba At(int x, int y) const;
-  // 8-bit RGBA bytes, row by row, top row first (R, G, B, A in memory order).
+  // 8-bit RGBA bytes of the rows held, row by row, top row first (R, G, B, A in memory order).
   std::vector<std::uint8_t> ToRgba8() const;
 
   // Shapes.
@@ -60,7 +65,9 @@ class Canvas {
   static float Noise(float x, float y, int seed = 0);
 
  private:
+  Canvas(int width, int height, int firstRow, int rows);
   int width_, height_;
+  int firstRow_, rows_;  // the rows held
   std::vector<Rgba> pixels_;
 };
 

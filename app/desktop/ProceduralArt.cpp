@@ -210,10 +210,11 @@ void PaintPanel(Canvas& c, const ArtLook&) {
   Box b = Box::Whole(c);
   b.fill(b.rrect(0, 0, 1, 1, 0), b.vgrad(0, Rgba::Hex(0xFFFFFF), 1, Rgba::Hex(0xEFE8DE)));
   // Faint polka dots, like a tablecloth; the panel's colour tints them with the rest.
-  const float step = 0.045f;
+  // Each dot is filled over its own box only: a full-screen panel has some three hundred.
+  const float step = 0.045f, r = step * 0.16f;
   for (float y = step / 2; y < 1; y += step)
     for (float x = (static_cast<int>(y / step) % 2 ? step : step / 2); x < b.w; x += step)
-      c.Fill(Canvas::Circle(x, y, step * 0.16f), Rgba::Hex(0xFFFFFF, 0.55f), x - step, y - step, x + step, y + step);
+      c.Fill(Canvas::Circle(x, y, r), Rgba::Hex(0xFFFFFF, 0.55f), x - r, y - r, x + r, y + r);
 }
 
 // A rounded button body: a dark edge, a rim, a lit face and a shine along its top.

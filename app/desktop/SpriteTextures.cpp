@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <system_error>
+#include <thread>
 
 namespace bv::desktop {
 namespace {
@@ -15,6 +18,10 @@ constexpr int kExactAbove = 320;
 constexpr int kLargest = 4096;
 constexpr float kStep = 1.08f;
 constexpr long kKeepFrames = 600;
+// Pictures of this many pixels or more are painted in bands on several threads, at most
+// kMostBands of them.
+constexpr long kBandPixels = 32 * 1024;
+constexpr unsigned kMostBands = 8;
 // Pictures up to this many pixels are turned into textures of their own. Each whole degree is a
 // pass over the pixels, so larger ones (a panel swinging) are left to the renderer to turn.
 constexpr long kTurnedAtMost = 256 * 256;
@@ -64,6 +71,34 @@ std::vector<std::uint8_t> TurnPixels(const std::vector<std::uint8_t>& src, int w
   return out;
 }
 
+// `sprite` at `w` × `h` as RGBA bytes. A large picture (a full-screen panel) is painted in bands
+// side by side, this thread taking one, so a frame that needs it waits for a fraction of it.
+std::vector<std::uint8_t> PaintPixels(const std::string& sprite, const ArtLook& look, int w, int h) {
+  const long pixels = static_cast<long>(w) * h;
+  const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostBands));
+  const int bands = static_cast<int>(std::clamp(std::min(pixels / kBandPixels, static_cast<long>(h / 16)), 1L,
+                                                static_cast<long>(threads)));
+  std::vector<std::uint8_t> out(static_cast<size_t>(pixels) * 4);
+  auto paint = [&](int band) {
+    const int first = h * band / bands, end = h * (band + 1) / bands;
+    Canvas canvas = Canvas::Band(w, h, first, end - first);
+    ProceduralArt::Paint(sprite, look, canvas);
+    const std::vector<std::uint8_t> rgba = canvas.ToRgba8();
+    std::copy(rgba.begin(), rgba.end(), out.begin() + static_cast<long>(first) * w * 4);
+  };
+  std::vector<std::future<void>> others;
+  for (int band = 1; band < bands; ++band) {
+    try {
+      others.push_back(std::async(std::launch::async, paint, band));
+    } catch (const std::system_error&) {  // no thread to be had: this one paints it
+      paint(band);
+    }
+  }
+  paint(0);
+  for (std::future<void>& band : others) band.get();
+  return out;
+}
+
 }  // namespace
 
 int SpriteTextures::Bucket(float pixels) {
@@ -101,9 +136,12 @@ SpriteTextures::Painted SpriteTextures::Get(const std::string& sprite, const Art
     upright = &it->second;
     upright->lastUsed = frame_;
   } else {
-    // A size asked for in the frame before as well is held: worth painting exactly.
+    // A size asked for in the frame before as well is held: worth painting exactly. So is the
+    // first size of a sprite not seen before: most (a screen's panels and buttons) keep it, and
+    // a window's first frame would otherwise paint them all twice, a step larger and then exactly.
+    const bool firstSight = seen_.insert(name).second;
     auto [asked, fresh] = asked_.try_emplace(exact, frame_);
-    if (fresh || asked->second != frame_ - 1) {
+    if (!firstSight && (fresh || asked->second != frame_ - 1)) {
       asked->second = frame_;
       const int bw = Bucket(width), bh = Bucket(height);
       const Entry* passing = Cached(keyOf(bw, bh), sprite, look, bw, bh);
@@ -138,10 +176,8 @@ SpriteTextures::Entry* SpriteTextures::Cached(const std::string& key, const std:
     it->second.lastUsed = frame_;
     return &it->second;
   }
-  Canvas canvas(w, h);
-  ProceduralArt::Paint(sprite, look, canvas);
+  std::vector<std::uint8_t> pixels = PaintPixels(sprite, look, w, h);
   ++painted_;
-  std::vector<std::uint8_t> pixels = canvas.ToRgba8();
   Entry* entry = Store(key, sprite, pixels, w, h);
   if (entry && static_cast<long>(w) * h <= kTurnedAtMost) entry->pixels = std::move(pixels);
   return entry;

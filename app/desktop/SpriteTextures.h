@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 struct SDL_Renderer;
@@ -19,11 +20,11 @@ struct SpriteTurn {
 };
 
 // The painted sprites as renderer textures, cached by (name, look, pixel size). A sprite that
-// keeps its size is painted at that size to the whole pixel, so the software renderer copies it
-// without scaling (its fast path). A size not asked for in the frame before (an element that
-// pulses, pops or flips) is served from a texture a little larger instead, sizes rounded up to
-// steps 8 % apart, drawn scaled down: a growing element reuses a few textures rather than
-// painting one per frame. A turned or mirrored sprite of a held size (up to 256 × 256 pixels) is
+// keeps its size, or shows for the first time, is painted at that size to the whole pixel, so the
+// software renderer copies it without scaling (its fast path). A size not asked for in the frame
+// before (an element that pulses, pops or flips) is served from a texture a little larger
+// instead, sizes rounded up to steps 8 % apart, drawn scaled down: a growing element reuses a few
+// textures rather than painting one per frame. Large pictures are painted on several threads. A turned or mirrored sprite of a held size (up to 256 × 256 pixels) is
 // turned once from the painted pixels, to the whole degree, and kept as a texture of its own: the
 // copy each frame is then a plain one instead of SDL's rotation through temporary surfaces.
 // Textures unused for ten seconds of frames are dropped.
@@ -69,6 +70,8 @@ class SpriteTextures {
   std::unordered_map<std::string, Entry> cache_;
   // Exact sizes not painted yet, with the last frame that asked for each.
   std::unordered_map<std::string, long> asked_;
+  // Sprites (with their looks) asked for so far.
+  std::unordered_set<std::string> seen_;
   long frame_ = 0;
   long painted_ = 0;
 };

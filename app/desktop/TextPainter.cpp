@@ -5,14 +5,13 @@
 #include "SpriteTextures.h"
 
 #include "platform/log/Log.h"
+#include "platform/storage/DurableFile.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 namespace bv::desktop {
 namespace {
@@ -23,10 +22,9 @@ constexpr float kOutline = 0.07f;     // of the font size
 constexpr long kKeepFrames = 600;
 
 bool ReadAll(const std::string& path, std::vector<unsigned char>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !out.empty();
+  storage::FileRead file = storage::ReadSmallFile(path, 64u << 20);
+  out = std::move(file.bytes);
+  return file.outcome == storage::ReadOutcome::Ok && !out.empty();
 }
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <vector>
 
 namespace bv::desktop {
 namespace {
@@ -43,6 +46,25 @@ TEST(DesktopProceduralArt, EverySpritePaintsAVisiblePictureAtEveryShape) {
       ASSERT_TRUE(ProceduralArt::Paint(name, {}, c)) << name;
       EXPECT_GT(Measure(c).covered, 0.01f) << name << " at " << w << "x" << h;
     }
+}
+
+// A picture painted in bands of rows, as large sprites are on several threads, is the picture
+// painted whole, to the byte.
+TEST(DesktopProceduralArt, APicturePaintedInBandsIsThePicturePaintedWhole) {
+  constexpr int kW = 45, kH = 80;
+  const int cuts[] = {0, 1, 27, 28, 61, kH};
+  for (const std::string& name : ProceduralArt::Names()) {
+    Canvas whole(kW, kH);
+    ProceduralArt::Paint(name, {.skin = 2, .pose = ChefPose::Jump}, whole);
+    std::vector<std::uint8_t> banded;
+    for (size_t i = 0; i + 1 < std::size(cuts); ++i) {
+      Canvas band = Canvas::Band(kW, kH, cuts[i], cuts[i + 1] - cuts[i]);
+      ProceduralArt::Paint(name, {.skin = 2, .pose = ChefPose::Jump}, band);
+      const std::vector<std::uint8_t> rows = band.ToRgba8();
+      banded.insert(banded.end(), rows.begin(), rows.end());
+    }
+    EXPECT_EQ(banded, whole.ToRgba8()) << name;
+  }
 }
 
 TEST(DesktopProceduralArt, AnUnknownNameGetsAPlainBoxAndSaysSo) {

@@ -63,17 +63,25 @@ int Distance(SDL_Color a, SDL_Color b) {
   return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
 }
 
-// A size held from one frame to the next is painted to the whole pixel (an unscaled copy); a
-// size that changes every frame is served from the larger steps, which it shares.
-TEST_F(DesktopSpriteTextures, HeldSizesArePaintedExactlyPassingOnesShareLargerSteps) {
+// A sprite's first size, and a size held from one frame to the next, are painted to the whole
+// pixel (an unscaled copy), once; a size that changes every frame is served from the larger
+// steps, which it shares.
+TEST_F(DesktopSpriteTextures, FirstAndHeldSizesArePaintedExactlyPassingOnesShareLargerSteps) {
   const SpriteTextures::Painted first = sprites_->Get("Knife", {}, 40.4f, 70.2f);
-  EXPECT_EQ(first.width, SpriteTextures::Bucket(40.4f));
-  EXPECT_EQ(first.height, SpriteTextures::Bucket(70.2f));
+  EXPECT_EQ(first.width, 40);
+  EXPECT_EQ(first.height, 70);
+  sprites_->EndFrame();
+  EXPECT_EQ(Held("Knife", 40.4f, 70.2f, {}, 3).texture, first.texture);
+  EXPECT_EQ(sprites_->paintedCount(), 1) << "a first frame's sprites are painted again in the next";
+
+  const SpriteTextures::Painted passing = sprites_->Get("Knife", {}, 50.3f, 90.6f);
+  EXPECT_EQ(passing.width, SpriteTextures::Bucket(50.3f));
+  EXPECT_EQ(passing.height, SpriteTextures::Bucket(90.6f));
   sprites_->EndFrame();
   const long before = sprites_->paintedCount();
-  const SpriteTextures::Painted held = Held("Knife", 40.4f, 70.2f, {}, 3);
-  EXPECT_EQ(held.width, 40);
-  EXPECT_EQ(held.height, 70);
+  const SpriteTextures::Painted held = Held("Knife", 50.3f, 90.6f, {}, 3);
+  EXPECT_EQ(held.width, 50);
+  EXPECT_EQ(held.height, 91);
   EXPECT_EQ(sprites_->paintedCount(), before + 1);
 
   // Growing by a pixel a frame, as a pop-up does: a step's texture, or one that happens to be
