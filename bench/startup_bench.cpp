@@ -1,12 +1,14 @@
-// Start-up as a player and a level designer feel it: whole processes, from the spawn to the
-// exit, on the wall clock.
+// Start-up as a player and a level designer feel it: whole processes, on the wall clock.
 //
 // - BM_BareWindow: the floor, a bare SDL program (bare_window/BareWindow.cpp) that opens the
-//   game's window and presents one cleared frame; /0 linked with SDL alone, /1 linked with every
-//   library the game's executable links, so it also pays for loading them;
-// - BM_PlayFirstFrame: `brimvale play` until its first frame is presented (a one-line script,
-//   `frames 1`), on the offscreen video driver and the dummy audio driver; /0 with an empty sound
-//   cache, /1 with the cache the run before left;
+//   game's window, presents one cleared frame and ends; /0 linked with SDL alone, /1 linked with
+//   every library the game's executable links, so it also pays for loading them;
+// - BM_PlayFirstFrame: `brimvale play` from its spawn until its first frame is on screen (it
+//   ends there, asked by BRIMVALE_EXIT_AT_FIRST_FRAME), on the offscreen video driver and the
+//   dummy audio driver; /0 with an empty sound cache, /1 with a full one;
+// - BM_PlayOneFrameScript: `brimvale play --script` of one frame (`frames 1`), with an empty
+//   sound cache, from the spawn to the exit: the way out included, which must not wait for the
+//   sounds still being made;
 // - BM_SimOneFrame: `brimvale sim` with the same one-frame script.
 //
 // Each process gets a fresh data directory. "median_ms" is the median process, "x_bare" and
@@ -35,13 +37,10 @@ namespace fs = std::filesystem;
 
 constexpr int kProcesses = 21;
 
-// A scratch folder for the whole run: the one-frame script, data directories and sound caches.
+// A scratch folder for the whole run: scripts, data directories and sound caches.
 struct Scratch {
   fs::path dir = fs::temp_directory_path() / ("brimvale-startup-bench-" + std::to_string(::getpid()));
-  Scratch() {
-    fs::create_directories(dir);
-    std::ofstream(dir / "one-frame.txt") << "frames 1\n";
-  }
+  Scratch() { fs::create_directories(dir); }
   ~Scratch() { fs::remove_all(dir); }
 };
 
@@ -111,36 +110,51 @@ void BM_BareWindow(benchmark::State& state) {
   });
 }
 
-// `brimvale COMMAND` with the one-frame script, a fresh data directory and, unless `keepCache`, a
-// fresh sound cache.
-std::pair<std::vector<std::string>, std::vector<std::string>> OneFrame(const std::string& command, bool keepCache) {
+// `brimvale` with `args`, a fresh data directory and, unless `keepCache`, a fresh sound cache.
+std::pair<std::vector<std::string>, std::vector<std::string>> Brimvale(std::vector<std::string> args, bool keepCache) {
   const fs::path data = scratch().dir / "data", cache = scratch().dir / "cache";
   fs::remove_all(data);
   fs::create_directories(data);
   if (!keepCache) fs::remove_all(cache);
-  std::vector<std::string> args = {BRIMVALE_EXE, command, "--script", (scratch().dir / "one-frame.txt").string(),
-                                   "--data-dir", data.string()};
-  if (command == "play") args.push_back("--unpaced");
+  args.insert(args.begin(), BRIMVALE_EXE);
+  args.insert(args.end(), {"--data-dir", data.string()});
   std::vector<std::string> env = kOffscreen;
   env.push_back("XDG_CACHE_HOME=" + cache.string());
   return {args, env};
 }
 
+std::string Script(const std::string& name, const std::string& text) {
+  const fs::path file = scratch().dir / name;
+  std::ofstream(file) << text;
+  return file.string();
+}
+
 void BM_PlayFirstFrame(benchmark::State& state) {
   const bool warm = state.range(0) == 1;
-  if (warm) {  // the run that fills the cache
-    const auto [args, env] = OneFrame("play", false);
+  if (warm) {  // a session long enough for every clip to be made and kept
+    const auto [args, env] = Brimvale({"play", "--script", Script("fill.txt", "wait 3\n")}, false);
     RunProcess(args, env);
   }
-  TimeProcesses(state, "play/" + std::to_string(state.range(0)), [&] { return OneFrame("play", warm); });
+  TimeProcesses(state, "play/" + std::to_string(state.range(0)), [&] {
+    auto run = Brimvale({"play"}, warm);
+    run.second.push_back("BRIMVALE_EXIT_AT_FIRST_FRAME=1");
+    return run;
+  });
+}
+
+void BM_PlayOneFrameScript(benchmark::State& state) {
+  const std::string script = Script("one-frame.txt", "frames 1\n");
+  TimeProcesses(state, "script", [&] { return Brimvale({"play", "--script", script, "--unpaced"}, false); });
 }
 
 void BM_SimOneFrame(benchmark::State& state) {
-  TimeProcesses(state, "sim", [] { return OneFrame("sim", true); });
+  const std::string script = Script("one-frame.txt", "frames 1\n");
+  TimeProcesses(state, "sim", [&] { return Brimvale({"sim", "--script", script}, true); });
 }
 
 BENCHMARK(BM_BareWindow)->Arg(0)->Arg(1)->UseManualTime()->Iterations(kProcesses)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayFirstFrame)->Arg(0)->Arg(1)->UseManualTime()->Iterations(kProcesses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayOneFrameScript)->UseManualTime()->Iterations(kProcesses)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimOneFrame)->UseManualTime()->Iterations(kProcesses)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -156,6 +156,9 @@ class EventPump {
 };
 
 int PlayByHand(World& world, EventPump& events, const GameWindow& window) {
+  // For the start-up benchmark (bench/startup_bench.cpp): the process ends the moment the first
+  // frame is on screen, so what is timed is the start and nothing of the way out.
+  const bool exitAtFirstFrame = std::getenv("BRIMVALE_EXIT_AT_FIRST_FRAME") != nullptr;
   FramePacer pacer;
   double drift = 0;
   while (true) {
@@ -164,6 +167,7 @@ int PlayByHand(World& world, EventPump& events, const GameWindow& window) {
     if (events.quit()) return 0;
     events.feed().BeginFrame(world.pointer());
     world.Frame(seconds);
+    if (exitAtFirstFrame) std::_Exit(0);
     PointerFeed::EndFrame(world.pointer());
     world.keys() = {};
     const int fps = world.time().targetFrameRate > 0 ? world.time().targetFrameRate : 60;

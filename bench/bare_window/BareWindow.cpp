@@ -1,8 +1,11 @@
 // The floor for the game's start-up: a program that opens the game's window the way GameWindow
 // does on SDL's offscreen driver (same size and flags, the software renderer drawing straight
-// into the window's pixels), presents one cleared frame and exits. startup_bench times it as a
-// whole process beside `brimvale play`.
+// into the window's pixels), presents one cleared frame and ends there, as `brimvale play` does
+// for the benchmark with BRIMVALE_EXIT_AT_FIRST_FRAME. startup_bench times both as whole
+// processes.
 #include <SDL.h>
+
+#include <cstdlib>
 
 int main(int, char**) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
@@ -15,8 +18,5 @@ int main(int, char**) {
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   SDL_RenderPresent(renderer);
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
-  SDL_Quit();
-  return 0;
+  std::_Exit(0);
 }
