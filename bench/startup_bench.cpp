@@ -2,7 +2,10 @@
 //
 // - BM_BareWindow: the floor, a bare SDL program (bare_window/BareWindow.cpp) that opens the
 //   game's window, presents one cleared frame and ends; /0 linked with SDL alone, /1 linked with
-//   every library the game's executable links, so it also pays for loading them;
+//   every library the game's executable links, so it also pays for loading them; /2 linked with
+//   SDL alone but presenting the way SDL chooses when no hint is set (through OpenGL, which the
+//   game's software renderer does not use: a slower floor, that of an SDL program written
+//   without the game's care);
 // - BM_PlayFirstFrame: `brimvale play` from its spawn until its first frame is on screen (it
 //   ends there, asked by BRIMVALE_EXIT_AT_FIRST_FRAME), on the offscreen video driver and the
 //   dummy audio driver; /0 with an empty sound cache, /1 with a full one;
@@ -11,9 +14,10 @@
 //   sounds still being made;
 // - BM_SimOneFrame: `brimvale sim` with the same one-frame script.
 //
-// Each process gets a fresh data directory. "median_ms" is the median process, "x_bare" and
-// "x_linked" that median over the medians of BM_BareWindow/0 and /1 of the same run (the machine
-// is shared, so compare ratios from one run rather than times from different ones).
+// Each process gets a fresh data directory. "median_ms" is the median process; "x_bare",
+// "x_linked" and "x_default" are that median over the medians of BM_BareWindow/0, /1 and /2 of
+// the same run (the machine is shared, so compare ratios from one run rather than times from
+// different ones).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -97,17 +101,16 @@ void TimeProcesses(benchmark::State& state, const std::string& name, Prepare pre
   const double median = times[times.size() / 2];
   medians()[name] = median;
   state.counters["median_ms"] = median * 1000;
-  for (const auto& [counter, bare] : {std::pair{"x_bare", "bare/0"}, {"x_linked", "bare/1"}})
+  for (const auto& [counter, bare] : {std::pair{"x_bare", "bare/0"}, {"x_linked", "bare/1"}, {"x_default", "bare/2"}})
     if (name.rfind("bare/", 0) != 0 && medians().count(bare)) state.counters[counter] = median / medians()[bare];
 }
 
 const std::vector<std::string> kOffscreen = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
 
 void BM_BareWindow(benchmark::State& state) {
-  const bool linked = state.range(0) == 1;
-  TimeProcesses(state, "bare/" + std::to_string(state.range(0)), [&] {
-    return std::pair{std::vector<std::string>{linked ? BRIMVALE_BARE_WINDOW_LINKED : BRIMVALE_BARE_WINDOW}, kOffscreen};
-  });
+  std::vector<std::string> args = {state.range(0) == 1 ? BRIMVALE_BARE_WINDOW_LINKED : BRIMVALE_BARE_WINDOW};
+  if (state.range(0) == 2) args.push_back("--default-framebuffer");
+  TimeProcesses(state, "bare/" + std::to_string(state.range(0)), [&] { return std::pair{args, kOffscreen}; });
 }
 
 // `brimvale` with `args`, a fresh data directory and, unless `keepCache`, a fresh sound cache.
@@ -152,7 +155,7 @@ void BM_SimOneFrame(benchmark::State& state) {
   TimeProcesses(state, "sim", [&] { return Brimvale({"sim", "--script", script}, true); });
 }
 
-BENCHMARK(BM_BareWindow)->Arg(0)->Arg(1)->UseManualTime()->Iterations(kProcesses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareWindow)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Iterations(kProcesses)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayFirstFrame)->Arg(0)->Arg(1)->UseManualTime()->Iterations(kProcesses)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayOneFrameScript)->UseManualTime()->Iterations(kProcesses)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimOneFrame)->UseManualTime()->Iterations(kProcesses)->Unit(benchmark::kMillisecond);

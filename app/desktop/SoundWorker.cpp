@@ -41,6 +41,8 @@ SoundWorker::SoundWorker(std::vector<std::string> clips, Device device, SoundCac
       thread_([this](std::stop_token stop) { Run(stop); }) {}
 
 void SoundWorker::Run(std::stop_token stop) {
+  // Below the game's own threads, so a machine with few cores draws the frames first.
+  SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
   std::vector<std::string> order = clips_;
   std::stable_sort(order.begin(), order.end(),
                    [](const std::string& a, const std::string& b) { return SoundSynth::Seconds(a) < SoundSynth::Seconds(b); });
