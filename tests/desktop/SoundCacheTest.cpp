@@ -1,7 +1,10 @@
 #include "SoundCache.h"
 
+#include "support/IsolatedTest.h"
+
+#include "platform/storage/DataDir.h"
+
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,15 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DesktopSoundCache : public ::testing::Test {
+class DesktopSoundCache : public testing::IsolatedTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "brimvale-sound-cache-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   std::string Bytes(const std::string& clip) {
     std::ifstream in(cache().PathOf(clip), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -31,9 +27,10 @@ class DesktopSoundCache : public ::testing::Test {
   void Rewrite(const std::string& clip, const std::string& bytes) {
     std::ofstream(cache().PathOf(clip), std::ios::binary | std::ios::trunc) << bytes;
   }
-  SoundCache cache() const { return SoundCache(dir.string()); }
+  SoundCache cache() const { return SoundCache(dir().string()); }
 
-  fs::path dir;
+  // The test's own folder, which goes when it ends.
+  static fs::path dir() { return storage::PersistentDataPath(); }
   std::string error;
   const std::vector<std::int16_t> samples = {0, 1200, -32767, 32767, 5, -5, 77};
 };
@@ -49,7 +46,7 @@ TEST_F(DesktopSoundCache, GivesBackAClipOnlyForTheRecipeItWasRenderedFrom) {
   EXPECT_EQ(cache().Load("jump", "recipe B"), other);
   EXPECT_FALSE(cache().Load("jump", "recipe A"));
   // The file was replaced whole: nothing is left beside it.
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "sounds"), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir() / "sounds"), fs::directory_iterator()), 1);
 }
 
 TEST_F(DesktopSoundCache, ADamagedOrTruncatedFileIsNeverTrusted) {

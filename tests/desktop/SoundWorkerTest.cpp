@@ -4,8 +4,11 @@
 
 #include <SDL.h>
 
+#include "support/IsolatedTest.h"
+
+#include "platform/storage/DataDir.h"
+
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <atomic>
 #include <chrono>
@@ -19,18 +22,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DesktopSoundWorker : public ::testing::Test {
+class DesktopSoundWorker : public testing::IsolatedTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "brimvale-sound-worker-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   // Runs a worker over the cache to its end: the clips it made, in order, by name.
   std::vector<SoundWorker::Clip> MakeAll() {
-    SoundWorker worker(SoundSynth::Clips(), {44100, AUDIO_S16SYS, 2}, SoundCache(dir.string()),
+    SoundWorker worker(SoundSynth::Clips(), {44100, AUDIO_S16SYS, 2}, SoundCache(dir().string()),
                        [this](const std::string& clip, int rate, std::stop_token) {
                          rendered.push_back(clip);
                          return std::vector<float>(static_cast<size_t>(rate / 100), static_cast<float>(clip.size()) / 40);
@@ -45,7 +41,8 @@ class DesktopSoundWorker : public ::testing::Test {
     return made;
   }
 
-  fs::path dir;
+  // The test's own folder, which goes when it ends.
+  static fs::path dir() { return storage::PersistentDataPath(); }
   std::vector<std::string> rendered;  // on the worker's thread, read once it is gone
 };
 
@@ -61,7 +58,7 @@ TEST_F(DesktopSoundWorker, RendersWhatTheCacheDoesNotHoldAndMendsDamagedFiles) {
   }
 
   // A file cut short by a crash: that clip alone is rendered again, and its file mended.
-  const std::string click = SoundCache(dir.string()).PathOf("click");
+  const std::string click = SoundCache(dir().string()).PathOf("click");
   fs::resize_file(click, fs::file_size(click) - 1);
   rendered.clear();
   for (const SoundWorker::Clip& clip : MakeAll()) EXPECT_EQ(clip.bytes, bytes[clip.name]) << clip.name;
