@@ -14,7 +14,8 @@
 //   sounds still being made;
 // - BM_SimOneFrame: `brimvale sim` with the same one-frame script.
 //
-// Each process gets a fresh data directory. "median_ms" is the median process; "x_bare",
+// BRIMVALE_STARTUP_EXE, if set, names another `brimvale` to time instead of this build's (an
+// older build, to compare in one run). Each process gets a fresh data directory. "median_ms" is the median process; "x_bare",
 // "x_linked" and "x_default" are that median over the medians of BM_BareWindow/0, /1 and /2 of
 // the same run (the machine is shared, so compare ratios from one run rather than times from
 // different ones).
@@ -119,7 +120,8 @@ std::pair<std::vector<std::string>, std::vector<std::string>> Brimvale(std::vect
   fs::remove_all(data);
   fs::create_directories(data);
   if (!keepCache) fs::remove_all(cache);
-  args.insert(args.begin(), BRIMVALE_EXE);
+  const char* other = std::getenv("BRIMVALE_STARTUP_EXE");
+  args.insert(args.begin(), other && *other ? other : BRIMVALE_EXE);
   args.insert(args.end(), {"--data-dir", data.string()});
   std::vector<std::string> env = kOffscreen;
   env.push_back("XDG_CACHE_HOME=" + cache.string());

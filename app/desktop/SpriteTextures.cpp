@@ -18,9 +18,10 @@ constexpr int kExactAbove = 320;
 constexpr int kLargest = 4096;
 constexpr float kStep = 1.08f;
 constexpr long kKeepFrames = 600;
-// Pictures of this many pixels or more are painted in bands on several threads, at most
-// kMostBands of them.
-constexpr long kBandPixels = 32 * 1024;
+// Pictures are painted in bands of rows on several threads side by side, a band for every
+// kBandPixels pixels, of kBandRows rows at least, and at most kMostBands of them.
+constexpr long kBandPixels = 8 * 1024;
+constexpr int kBandRows = 8;
 constexpr unsigned kMostBands = 8;
 // Pictures up to this many pixels are turned into textures of their own. Each whole degree is a
 // pass over the pixels, so larger ones (a panel swinging) are left to the renderer to turn.
@@ -76,7 +77,7 @@ std::vector<std::uint8_t> TurnPixels(const std::vector<std::uint8_t>& src, int w
 std::vector<std::uint8_t> PaintPixels(const std::string& sprite, const ArtLook& look, int w, int h) {
   const long pixels = static_cast<long>(w) * h;
   const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostBands));
-  const int bands = static_cast<int>(std::clamp(std::min(pixels / kBandPixels, static_cast<long>(h / 16)), 1L,
+  const int bands = static_cast<int>(std::clamp(std::min(pixels / kBandPixels, static_cast<long>(h / kBandRows)), 1L,
                                                 static_cast<long>(threads)));
   std::vector<std::uint8_t> out(static_cast<size_t>(pixels) * 4);
   auto paint = [&](int band) {
