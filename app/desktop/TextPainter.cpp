@@ -22,7 +22,8 @@ constexpr float kOutline = 0.07f;     // of the font size
 constexpr long kKeepFrames = 600;
 
 bool ReadAll(const std::string& path, std::vector<unsigned char>& out) {
-  storage::FileRead file = storage::ReadSmallFile(path, 64u << 20);
+  // A font folder may hold links to the files (BRIMVALE_FONT_DIR, a distribution's alternatives).
+  storage::FileRead file = storage::ReadSmallFile(storage::FollowLinks(path), 64u << 20);
   out = std::move(file.bytes);
   return file.outcome == storage::ReadOutcome::Ok && !out.empty();
 }
