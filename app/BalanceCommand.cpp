@@ -67,19 +67,22 @@ struct Job {
 };
 
 // Starts `brimvale sim` for one run; its trace and its standard error go into the run's folder.
+// The run is given no data folder: the script's record then goes into a temporary one of the
+// run's own, which is never flushed to the disk, since nothing in it outlives the run. That
+// folder is made inside the run's folder (TMPDIR), so that it goes with it even when the run
+// is ended by a signal.
 pid_t Start(const std::string& exe, const Job& job, const std::vector<std::string>& serviceArgs) {
   fs::create_directories(job.dir);
   std::ofstream(job.dir / "script.txt") << BalanceScript(job.level, BalanceRunLimit(job.level));
   const std::string err = (job.dir / "err.txt").string();
-  std::vector<std::string> args = {exe, "sim", "--seed", std::to_string(job.seed), "--data-dir", (job.dir / "data").string(),
-                                   "--script", (job.dir / "script.txt").string(), "--trace",
-                                   (job.dir / "trace.jsonl").string()};
+  std::vector<std::string> args = {exe, "sim", "--seed", std::to_string(job.seed), "--script",
+                                   (job.dir / "script.txt").string(), "--trace", (job.dir / "trace.jsonl").string()};
   args.insert(args.end(), serviceArgs.begin(), serviceArgs.end());
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const pid_t pid = SpawnChild(args, files);
+  const pid_t pid = SpawnChild(args, files, {"TMPDIR=" + job.dir.string()});
   posix_spawn_file_actions_destroy(&files);
   return pid;
 }
