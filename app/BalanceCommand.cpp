@@ -1,11 +1,17 @@
 // `brimvale balance`: autopilot runs at a range of levels, each a `brimvale sim` process of its own
-// in a fresh data folder, several at once; writes runs.csv and report.png and sums them up.
+// in a fresh data folder, several at once; writes runs.csv and report.png and sums them up. With
+// --shard it plays one part of the sweep, and `balance merge` joins the parts.
+#include "BalanceMerge.h"
 #include "BalanceReport.h"
 #include "BalanceRun.h"
+#include "BalanceShard.h"
 #include "BalanceSpawn.h"
 #include "Cli.h"
 
+#include "platform/net/RedactedUrl.h"
+
 #include <fcntl.h>
+#include <sched.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +40,12 @@ struct BalanceOptions {
   std::string levels = "1-20";
   int runs = 50;
   int jobs = 0;  // 0: the number of cores
+  std::string shard;  // "K/N"; empty: the whole sweep
+  std::string out;
+};
+
+struct MergeOptions {
+  std::vector<std::string> parts;
   std::string out;
 };
 
@@ -60,6 +72,18 @@ std::string CheckOutFolder(const std::string& text) {
   return {};
 }
 
+std::string CheckShard(const std::string& text) {
+  return ParseShard(text) ? std::string() : "needs K/N, two whole numbers with K from 1 to N (3/8: the third of eight parts)";
+}
+
+// The cores this process may run on, which a batch engine (Slurm's cpusets, taskset) may hold
+// to fewer than the machine has.
+int CoresToRunOn() {
+  cpu_set_t set;
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 struct Job {
   int level;
   std::uint64_t seed;
@@ -67,19 +91,22 @@ struct Job {
 };
 
 // Starts `brimvale sim` for one run; its trace and its standard error go into the run's folder.
+// The run is given no data folder: the script's record then goes into a temporary one of the
+// run's own, which is never flushed to the disk, since nothing in it outlives the run. That
+// folder is made inside the run's folder (TMPDIR), so that it goes with it even when the run
+// is ended by a signal.
 pid_t Start(const std::string& exe, const Job& job, const std::vector<std::string>& serviceArgs) {
   fs::create_directories(job.dir);
   std::ofstream(job.dir / "script.txt") << BalanceScript(job.level, BalanceRunLimit(job.level));
   const std::string err = (job.dir / "err.txt").string();
-  std::vector<std::string> args = {exe, "sim", "--seed", std::to_string(job.seed), "--data-dir", (job.dir / "data").string(),
-                                   "--script", (job.dir / "script.txt").string(), "--trace",
-                                   (job.dir / "trace.jsonl").string()};
+  std::vector<std::string> args = {exe, "sim", "--seed", std::to_string(job.seed), "--script",
+                                   (job.dir / "script.txt").string(), "--trace", (job.dir / "trace.jsonl").string()};
   args.insert(args.end(), serviceArgs.begin(), serviceArgs.end());
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const pid_t pid = SpawnChild(args, files);
+  const pid_t pid = SpawnChild(args, files, {"TMPDIR=" + job.dir.string()});
   posix_spawn_file_actions_destroy(&files);
   return pid;
 }
@@ -166,7 +193,7 @@ int RunBalance(const BalanceOptions& options, const CommonOptions& common) {
     return 1;
   }
   // Found out now rather than after every run has been played.
-  const fs::path csvPath = fs::path(options.out) / "runs.csv", pngPath = fs::path(options.out) / "report.png";
+  const fs::path csvPath = fs::path(options.out) / "runs.csv";
   if (!std::ofstream(csvPath, std::ios::app)) {
     std::cerr << "brimvale balance: cannot write " << csvPath.string() << ": " << std::strerror(errno) << "\n";
     return 1;
@@ -183,13 +210,16 @@ int RunBalance(const BalanceOptions& options, const CommonOptions& common) {
     fs::remove_all(*p, ignored);
   });
 
+  const BalanceSweep sweep{first, last, options.runs};
+  const std::optional<BalanceShard> shard = options.shard.empty() ? std::nullopt : ParseShard(options.shard);
   std::deque<Job> waiting;
   for (int level = first; level <= last; ++level)
     for (int seed = 1; seed <= options.runs; ++seed)
-      waiting.push_back({level, static_cast<std::uint64_t>(seed),
-                         root / (std::to_string(level) + "-" + std::to_string(seed))});
+      if (!shard || shard->Holds(sweep.Position(level, static_cast<std::uint64_t>(seed))))
+        waiting.push_back({level, static_cast<std::uint64_t>(seed),
+                           root / (std::to_string(level) + "-" + std::to_string(seed))});
   const size_t total = waiting.size();
-  const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int jobs = options.jobs > 0 ? options.jobs : CoresToRunOn();
   const bool tty = ::isatty(STDERR_FILENO);
   const sigset_t signals = BlockSignals();
 
@@ -261,27 +291,23 @@ int RunBalance(const BalanceOptions& options, const CommonOptions& common) {
   const double wall = elapsed();
   if (tty) std::cerr << "\n";
 
-  {
-    std::ofstream csv(csvPath, std::ios::trunc);
-    report.WriteCsv(csv);
-    if (!csv.flush()) {
-      std::cerr << "brimvale balance: cannot write " << csvPath.string() << "\n";
-      return 1;
-    }
+  // A part of a sweep draws no plots: they are of the whole sweep, drawn when the parts are merged.
+  bool written = report.WriteFolder(options.out, !shard, wall, std::cout, std::cerr);
+  if (shard && written) {
+    ShardRecord record{sweep, *shard, std::string("brimvale ") + BRIMVALE_VERSION, *serviceArgs};
+    for (size_t i = 1; i < record.runOptions.size(); ++i)
+      if (record.runOptions[i - 1] == "--remote-host") record.runOptions[i] = net::RedactedUrl(record.runOptions[i]);
+    written = WriteShardRecord(options.out, record, &error);
+    if (written) std::cout << "part " << shard->Name() << " of the sweep; join the parts with brimvale balance merge\n";
+    else std::cerr << "brimvale balance: " << error << "\n";
   }
-  std::string plotError = "no run finished";
-  const bool plotted = !report.runs.empty() && report.DrawPlots(options.out, &plotError);
-  report.WriteSummary(std::cout, wall);
-  std::cout << "\nruns: " << csvPath.string() << "\n";
-  if (plotted) std::cout << "plots: " << pngPath.string() << "\n";
-  else std::cerr << "brimvale balance: no plots: " << plotError << "\n";
   if (failed > 0) std::cerr << "brimvale balance: " << failed << " of " << total << " runs failed and are left out\n";
   if (interrupted || InterruptPending()) {
     std::cerr << "brimvale balance: interrupted; the table holds the " << report.runs.size() << " of " << total
               << " runs that finished\n";
     return 130;
   }
-  return plotted && failed == 0 ? 0 : 1;
+  return written && failed == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -291,12 +317,28 @@ void AddBalanceCommand(CLI::App& app, CommonOptions& options, Action& action) {
   CLI::App* cmd = app.add_subcommand("balance", "Autopilot runs by level: runs.csv, report.png and a summary");
   cmd->add_option("--levels", balance->levels, "A level or a range, e.g. 1-60 (default 1-20)");
   cmd->add_option("--runs", balance->runs, "Runs at each level, with seeds 1 to N (default 50)")->check(CLI::Range(1, 10000));
-  cmd->add_option("--jobs", balance->jobs, "Runs at once (default: the number of cores)")->check(CLI::Range(1, 256));
-  cmd->add_option("--out", balance->out, "Folder for runs.csv and report.png")
+  cmd->add_option("--jobs", balance->jobs, "Runs at once (default: the cores it may run on)")->check(CLI::Range(1, 256));
+  cmd->add_option("--shard", balance->shard, "Play only part K of N of the sweep, for spreading it over machines (see docs/sim.md)")
+      ->check(CLI::Validator(CheckShard, "K/N"));
+  cmd->add_option("--out", balance->out, "Folder for runs.csv and report.png")->check(CLI::Validator(CheckOutFolder, "DIR"));
+  AddRemoteHostOption(*cmd, options);
+
+  auto merge = std::make_shared<MergeOptions>();
+  CLI::App* mergeCmd = cmd->add_subcommand("merge", "Join the parts of a sweep played with --shard into one runs.csv and report.png");
+  mergeCmd->add_option("DIR", merge->parts, "The parts' folders (each a --shard's --out)")->required();
+  mergeCmd->add_option("--out", merge->out, "Folder for the merged runs.csv and report.png")
       ->required()
       ->check(CLI::Validator(CheckOutFolder, "DIR"));
-  AddRemoteHostOption(*cmd, options);
-  cmd->callback([&options, &action, balance] {
+  mergeCmd->callback([&action, merge] { action = [merge] { return RunBalanceMerge(merge->parts, merge->out); }; });
+
+  cmd->callback([&options, &action, balance, cmd, mergeCmd] {
+    if (mergeCmd->parsed()) {
+      for (const char* option : {"--levels", "--runs", "--jobs", "--shard", "--out", "--remote-host"})
+        if (cmd->count(option) > 0)
+          throw CLI::ValidationError(std::string(option) + " does not apply to merge: the parts' folders tell what was played");
+      return;
+    }
+    if (balance->out.empty()) throw CLI::RequiredError("--out");
     action = [&options, balance] {
       ApplyCommonOptions(options);
       return RunBalance(*balance, options);

@@ -1,5 +1,6 @@
 #include "BalanceReport.h"
 
+#include "BalanceShard.h"
 #include "BalanceSpawn.h"
 
 #include <fcntl.h>
@@ -8,9 +9,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <iterator>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -43,6 +47,18 @@ std::map<int, Tally> ByLevel(const std::vector<BalanceRun>& runs) {
   return levels;
 }
 
+constexpr const char* kCsvHeader = "level,seed,outcome,seconds,cheese,powerups,revive_offered";
+constexpr BalanceRun::Outcome kOutcomes[] = {BalanceRun::Outcome::Won, BalanceRun::Outcome::Fell,
+                                             BalanceRun::Outcome::Obstacle, BalanceRun::Outcome::Stalled};
+
+// A whole cell as a number, nothing before or after it.
+template <class T>
+bool Number(const std::string& cell, T& out) {
+  const char* end = cell.data() + cell.size();
+  const auto [stop, problem] = std::from_chars(cell.data(), end, out);
+  return !cell.empty() && problem == std::errc() && stop == end;
+}
+
 std::string Format(const char* format, auto... values) {
   char text[256];
   std::snprintf(text, sizeof text, format, values...);
@@ -55,18 +71,48 @@ void BalanceReport::WriteCsv(std::ostream& out) const {
   std::vector<BalanceRun> sorted = runs;
   std::sort(sorted.begin(), sorted.end(),
             [](const BalanceRun& a, const BalanceRun& b) { return a.level != b.level ? a.level < b.level : a.seed < b.seed; });
-  out << "level,seed,outcome,seconds,cheese,powerups,revive_offered\n";
+  out << kCsvHeader << '\n';
   for (const BalanceRun& r : sorted)
     out << r.level << ',' << r.seed << ',' << OutcomeName(r.outcome) << ',' << Format("%.2f", r.seconds) << ','
         << r.cheese << ',' << r.powerups << ',' << (r.reviveOffered ? 1 : 0) << '\n';
+}
+
+bool BalanceReport::ReadCsv(std::istream& in, std::string* error) {
+  std::vector<BalanceRun> rows;
+  std::string line;
+  int number = 1;
+  auto refuse = [&](const std::string& why) {
+    if (error) *error = "line " + std::to_string(number) + ": " + why;
+    return false;
+  };
+  if (!std::getline(in, line) || line != kCsvHeader) return refuse(std::string("not the header ") + kCsvHeader);
+  while (std::getline(in, line)) {
+    ++number;
+    std::vector<std::string> cells;
+    std::istringstream row(line);
+    for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+    BalanceRun r;
+    int revive = -1;
+    const bool read = cells.size() == 7 && Number(cells[0], r.level) && Number(cells[1], r.seed) &&
+                      Number(cells[3], r.seconds) && Number(cells[4], r.cheese) && Number(cells[5], r.powerups) &&
+                      Number(cells[6], revive) && (revive == 0 || revive == 1);
+    const auto outcome = std::find_if(std::begin(kOutcomes), std::end(kOutcomes),
+                                      [&](BalanceRun::Outcome o) { return cells.size() > 2 && cells[2] == OutcomeName(o); });
+    if (!read || outcome == std::end(kOutcomes)) return refuse("not a run: " + line.substr(0, 80));
+    r.outcome = *outcome;
+    r.reviveOffered = revive == 1;
+    rows.push_back(r);
+  }
+  runs.insert(runs.end(), rows.begin(), rows.end());
+  return true;
 }
 
 void BalanceReport::WriteSummary(std::ostream& out, double wallSeconds) const {
   const std::map<int, Tally> levels = ByLevel(runs);
   Tally all;
   for (const BalanceRun& r : runs) all.Add(r);
-  out << Format("%d runs at %zu levels in %.1f s (%.1f runs a second)\n", all.runs, levels.size(), wallSeconds,
-                wallSeconds > 0 ? all.runs / wallSeconds : 0.0);
+  out << Format("%d runs at %zu levels", all.runs, levels.size())
+      << (wallSeconds > 0 ? Format(" in %.1f s (%.1f runs a second)", wallSeconds, all.runs / wallSeconds) : "") << "\n";
   out << Format("won %.0f %%, fell %.0f %%, hit an obstacle %.0f %%, stalled %.0f %%; %.1f cheese a run\n\n",
                 all.Percent(all.won), all.Percent(all.fell), all.Percent(all.obstacle), all.Percent(all.stalled),
                 all.MeanCheese());
@@ -168,6 +214,28 @@ bool BalanceReport::DrawPlots(const std::string& folder, std::string* error) con
     return false;
   }
   return true;
+}
+
+bool BalanceReport::WriteFolder(const std::string& folder, bool plots, double wallSeconds, std::ostream& out,
+                                std::ostream& err) const {
+  const std::filesystem::path csvPath = std::filesystem::path(folder) / "runs.csv";
+  std::error_code ec;
+  for (const char* stale : {kShardFile, "report.png"}) std::filesystem::remove(std::filesystem::path(folder) / stale, ec);
+  {
+    std::ofstream csv(csvPath, std::ios::trunc);
+    WriteCsv(csv);
+    if (!csv.flush()) {
+      err << "brimvale balance: cannot write " << csvPath.string() << "\n";
+      return false;
+    }
+  }
+  std::string plotError = "no run finished";
+  const bool plotted = plots && !runs.empty() && DrawPlots(folder, &plotError);
+  WriteSummary(out, wallSeconds);
+  out << "\nruns: " << csvPath.string() << "\n";
+  if (plotted) out << "plots: " << (std::filesystem::path(folder) / "report.png").string() << "\n";
+  else if (plots) err << "brimvale balance: no plots: " << plotError << "\n";
+  return plotted || !plots;
 }
 
 }  // namespace bv::app

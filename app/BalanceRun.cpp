@@ -5,6 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
+#include <string_view>
+
 namespace bv::app {
 
 const char* OutcomeName(BalanceRun::Outcome outcome) {
@@ -32,20 +35,39 @@ std::string BalanceScript(int level, double seconds) {
          std::to_string(seconds) + "\n";
 }
 
+namespace {
+
+// Every trace line is an object that begins with its frame: {"frame":N,...}.
+bool FrameOf(const std::string& text, long& frame) {
+  constexpr std::string_view kStart = "{\"frame\":";
+  if (!text.starts_with(kStart) || !text.ends_with('}')) return false;
+  const char* end = text.data() + text.size();
+  const auto [stop, problem] = std::from_chars(text.data() + kStart.size(), end, frame);
+  return problem == std::errc() && (*stop == ',' || *stop == '}');
+}
+
+}  // namespace
+
 bool ReadBalanceRun(std::istream& trace, BalanceRun& run, std::string* error) {
   constexpr double kFrameSeconds = 1.0 / 60.0;
   long go = -1, end = -1, lastFrame = 0;
   bool any = false;
   run.outcome = BalanceRun::Outcome::Stalled;
   for (std::string text; std::getline(trace, text);) {
-    const nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
-    if (!line.is_object() || !line.contains("frame") || !line["frame"].is_number_integer()) {
+    auto refuse = [&] {
       if (error) *error = "not a trace line: " + text.substr(0, 80);
       return false;
-    }
+    };
+    long frame = 0;
+    if (!FrameOf(text, frame)) return refuse();
     any = true;
-    lastFrame = line["frame"];
+    lastFrame = frame;
     if (end >= 0) continue;  // the run's story ends with its outcome
+    // Only sounds and active flags tell it. The other lines, spawns above all, are most of a
+    // trace and are not parsed: the balance tool reads every run's trace alone.
+    if (text.find("\"sound\"") == std::string::npos && text.find("\"active\"") == std::string::npos) continue;
+    const nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
+    if (!line.is_object()) return refuse();
     const std::string sound = line.value("sound", "");
     // Only an active-flag line's "value" is a bool; other lines (a preference written) carry text.
     const auto value = line.find("value");

@@ -1,16 +1,27 @@
 #include "BalanceSpawn.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <string_view>
 
 extern char** environ;
 
 namespace bv::app {
 
-pid_t SpawnChild(const std::vector<std::string>& args, const posix_spawn_file_actions_t& files) {
+pid_t SpawnChild(const std::vector<std::string>& args, const posix_spawn_file_actions_t& files,
+                 const std::vector<std::string>& environment) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  // The caller's environment but for the names `environment` sets, then those.
+  auto nameOf = [](std::string_view entry) { return entry.substr(0, entry.find('=') + 1); };  // "NAME="
+  std::vector<char*> envp;
+  for (char** e = environ; *e; ++e)
+    if (std::none_of(environment.begin(), environment.end(), [&](const std::string& set) { return nameOf(set) == nameOf(*e); }))
+      envp.push_back(*e);
+  for (const std::string& set : environment) envp.push_back(const_cast<char*>(set.c_str()));
+  envp.push_back(nullptr);
   sigset_t none, defaults;
   sigemptyset(&none);
   sigemptyset(&defaults);
@@ -22,7 +33,7 @@ pid_t SpawnChild(const std::vector<std::string>& args, const posix_spawn_file_ac
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   pid_t pid = -1;
-  const int error = posix_spawnp(&pid, argv[0], &files, &attr, argv.data(), environ);
+  const int error = posix_spawnp(&pid, argv[0], &files, &attr, argv.data(), envp.data());
   posix_spawnattr_destroy(&attr);
   if (error == 0) return pid;
   errno = error;

@@ -7,6 +7,7 @@
 #include "platform/engine/Random.h"
 #include "platform/net/Reachability.h"
 #include "platform/storage/DataDir.h"
+#include "platform/storage/DurableFile.h"
 
 #include <stdlib.h>
 
@@ -18,6 +19,7 @@ namespace bv::app {
 
 ScriptSetup::~ScriptSetup() {
   if (tempDir_.empty()) return;
+  storage::SetThrowawayFolder({});
   std::error_code ec;
   std::filesystem::remove_all(tempDir_, ec);
 }
@@ -40,6 +42,8 @@ bool ScriptSetup::Apply(const ScriptStart& start, bool dataDirGiven, std::string
     }
     tempDir_ = pattern;
     storage::SetPersistentDataPath(tempDir_);
+    // Removed when the run ends, so nothing in it needs to survive a crash.
+    storage::SetThrowawayFolder(tempDir_);
   }
   // The parser checked the record.
   SaveSystem::Save(*SaveDataFromJson(*start.save, nullptr));

@@ -11,7 +11,8 @@ namespace bv::app {
 // it after those), `offline` takes the device's network away, `save` puts the record into the
 // data directory. A record only goes into a
 // directory the command line named; otherwise the run gets a fresh temporary one, removed when
-// the setup goes, so replaying someone's recording never overwrites the player's own save.
+// the setup goes, so replaying someone's recording never overwrites the player's own save; its
+// files are never flushed to the disk (storage::SetThrowawayFolder), since they go with it.
 class ScriptSetup {
  public:
   ScriptSetup() = default;

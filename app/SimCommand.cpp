@@ -84,11 +84,12 @@ int RunSim(const SimOptions& sim, bool dataDirGiven) {
     hooks.releaseFinger = [&] {
       if (autopilotOn) autopilot.Release();
     };
-    // While a transfer is in flight the frames keep real time, so that a script's waits mean
-    // the same to a server as to the game.
+    // While a server is being asked the frames keep real time, so that a script's waits mean
+    // the same to the server as to the game. A file:// document is no server: it is read at the
+    // next frame whatever the clock says, so it never holds a frame.
     auto lastFrame = std::chrono::steady_clock::now();
     hooks.beforeFrame = [&](float frameSeconds) {
-      if (net::InFlight() > 0)
+      if (net::ServerTransfersInFlight() > 0)
         std::this_thread::sleep_until(lastFrame + std::chrono::duration<double>(frameSeconds));
       lastFrame = std::chrono::steady_clock::now();
       if (autopilotOn) autopilot.BeforeFrame();

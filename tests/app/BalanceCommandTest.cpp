@@ -164,6 +164,11 @@ TEST_F(BalanceCommandTest, WhatARunCannotHonourIsRefusedBeforeAnyRun) {
       {"--data-dir", (dir / "data").string(), "balance", "--levels", "1", "--out", out},
       {"balance", "--levels", "1", "--out", injected},
       {"balance", "--levels", "1", "--out", (dir / "tab\there").string()},
+      {"balance", "--levels", "1", "--shard", "0/4", "--out", out},
+      {"balance", "--levels", "1", "--shard", "5/4", "--out", out},
+      {"balance", "--levels", "1", "--shard", "1/0", "--out", out},
+      {"balance", "--levels", "1", "--shard", "2", "--out", out},
+      {"balance", "--levels", "1", "--shard", "1/4/2", "--out", out},
   };
   for (const auto& args : cases) {
     std::vector<std::string> all = args;
@@ -171,6 +176,52 @@ TEST_F(BalanceCommandTest, WhatARunCannotHonourIsRefusedBeforeAnyRun) {
     EXPECT_EQ(Run(all), 2) << args[2] << " " << args.back() << ": " << Read(dir / "err.txt");
     EXPECT_FALSE(fs::exists(dir / "out" / "runs.csv")) << args[2];
     EXPECT_FALSE(fs::exists(dir / "PWNED"));
+  }
+  EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+}
+
+// The sweep played in four parts, as four machines would, and merged gives the very runs.csv and
+// report.png that one machine gives; a part draws no plots of its own. Parts that do not make one
+// sweep are refused before anything is written.
+TEST_F(BalanceCommandTest, PartsOfASweepMergeIntoWhatOneMachineWrites) {
+  const std::vector<std::string> sweep = {"balance", "--levels", "1-2", "--runs", "3"};
+  auto with = [](std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  ASSERT_EQ(Run(with(sweep, {"--out", (dir / "one").string()})), 0) << Read(dir / "err.txt");
+  std::vector<std::string> parts;
+  for (int k = 1; k <= 4; ++k) {
+    parts.push_back((dir / ("part" + std::to_string(k))).string());
+    ASSERT_EQ(Run(with(sweep, {"--shard", std::to_string(k) + "/4", "--out", parts.back()})), 0) << Read(dir / "err.txt");
+    EXPECT_FALSE(fs::exists(fs::path(parts.back()) / "report.png"));
+  }
+  ASSERT_EQ(Run(with({"balance", "merge"}, with(parts, {"--out", (dir / "merged").string()}))), 0) << Read(dir / "err.txt");
+  EXPECT_EQ(Read(dir / "merged" / "runs.csv"), Read(dir / "one" / "runs.csv"));
+  EXPECT_EQ(Read(dir / "merged" / "report.png"), Read(dir / "one" / "report.png"));
+  EXPECT_NE(Read(dir / "summary.txt").find("6 runs at 2 levels"), std::string::npos) << Read(dir / "summary.txt");
+
+  const std::string again = (dir / "again").string(), thirds = (dir / "thirds").string(), forged = (dir / "forged").string();
+  fs::copy(parts[1], again);
+  ASSERT_EQ(Run(with(sweep, {"--shard", "1/3", "--out", thirds})), 0) << Read(dir / "err.txt");
+  fs::copy(parts[0], forged);
+  std::ofstream(fs::path(forged) / "runs.csv", std::ios::app) << "1,2,won,9.00,0,0,0\n";  // a run of part 2
+  struct Case {
+    const char* what;
+    std::vector<std::string> dirs;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"a part twice", {parts[0], parts[1], again, parts[2], parts[3]}, "are both part 2/4"},
+      {"a part missing", {parts[0], parts[1], parts[3]}, "parts missing from the sweep of 4: 3"},
+      {"another split", {parts[0], parts[1], parts[2], parts[3], thirds}, "different sweeps"},
+      {"a row of another part", {forged, parts[1], parts[2], parts[3]}, "level 1, seed 2, which is no run of part 1/4"},
+      {"a whole sweep", {(dir / "one").string()}, "holds no shard.json"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(with({"balance", "merge"}, with(c.dirs, {"--out", (dir / "refused").string()}))), 2) << c.what;
+    EXPECT_NE(Read(dir / "err.txt").find(c.says), std::string::npos) << c.what << ": " << Read(dir / "err.txt");
+    EXPECT_FALSE(fs::exists(dir / "refused")) << c.what;
   }
   EXPECT_TRUE(fs::is_empty(dir / "tmp"));
 }

@@ -167,4 +167,6 @@ void Poll() { client().Poll(); }
 
 int InFlight() { return static_cast<int>(client().inFlight.size() + client().local.size()); }
 
+int ServerTransfersInFlight() { return static_cast<int>(client().inFlight.size()); }
+
 }  // namespace bv::net

@@ -70,4 +70,8 @@ void Poll();
 // Requests started and not yet done.
 int InFlight();
 
+// Of those, the transfers that wait on a server (http://, https://). A file:// document is read
+// from the disk at the next poll and is not one.
+int ServerTransfersInFlight();
+
 }  // namespace bv::net

@@ -122,6 +122,21 @@ int OpenRegular(const std::string& path, int flags, struct stat& st, ReadOutcome
   return fd.Release();
 }
 
+std::string& throwawayFolder() {
+  static std::string folder;
+  return folder;
+}
+
+// Whether `path` is a file of the throwaway folder itself, whose content nobody needs after a crash.
+bool IsThrowaway(const std::string& path) {
+  const std::string& folder = throwawayFolder();
+  return !folder.empty() && DirectoryOf(path) == folder;
+}
+
+// Waits until what was written to `fd` (a file, or a folder's new names) is on the disk, unless
+// it belongs to the throwaway folder.
+bool Flush(int fd, const std::string& path) { return IsThrowaway(path) || Calls().fsync(fd) == 0; }
+
 // Temporary files are named <file>.tmp-<pid>-<n>, so that no two saves share one.
 std::string TempPrefix(const std::string& path) { return path + ".tmp-"; }
 
@@ -146,7 +161,7 @@ std::string WriteNewFile(const std::string& path, std::span<const std::uint8_t> 
   errno = 0;
   if (!WriteAll(fd.get(), bytes)) {
     step = "write";
-  } else if (::fsync(fd.get()) != 0) {
+  } else if (!Flush(fd.get(), path)) {
     step = "fsync";
   } else if (!fd.Close()) {
     step = "close";
@@ -265,7 +280,7 @@ bool AppendToFile(const std::string& path, std::string_view text, std::string* e
   errno = 0;
   if (!WriteAll(fd.get(), std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))) {
     step = "cannot write to it: ";
-  } else if (::fsync(fd.get()) != 0) {
+  } else if (!Flush(fd.get(), path)) {
     step = "cannot flush it: ";
   } else if (!fd.Close()) {
     step = "cannot close it: ";
@@ -309,11 +324,16 @@ ReplaceOutcome ReplaceFile(const std::string& path, std::span<const std::uint8_t
   // The rename is durable only once the folder itself is flushed.
   std::string dir = DirectoryOf(path);
   Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dirFd.get() < 0 || ::fsync(dirFd.get()) != 0) {
+  if (dirFd.get() < 0 || !Flush(dirFd.get(), path)) {
     std::string reason = Errno();
     log::Error("saved " + path + ", but could not flush its folder: " + reason + "; a power loss now may undo it");
   }
   return ReplaceOutcome::Replaced;
+}
+
+void SetThrowawayFolder(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  throwawayFolder() = std::move(folder);
 }
 
 std::optional<std::string> SetAside(const std::string& path, std::string* error) {

@@ -61,6 +61,13 @@ enum class ReplaceOutcome {
 ReplaceOutcome ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes, bool keepBackup,
                            std::chrono::milliseconds lockWait, std::string* error);
 
+// Names the one folder whose files need not survive a crash or a power loss: a folder this
+// process made for itself and removes before it ends (a replayed script's own data directory).
+// Its files are written, locked, backed up and renamed as any other, but never flushed to the
+// disk, which is most of what a save costs. Files anywhere else, in its subfolders too, are
+// flushed as ever. An empty name ends it. Main thread only.
+void SetThrowawayFolder(std::string folder);
+
 // Renames an unreadable file to <path>.unreadable-<n> with the first free n, so it is kept for
 // inspection and never overwritten. Returns the new name, or nullopt with the reason in `error`
 // when it stays in place.

@@ -8,11 +8,12 @@ namespace {
 
 int RealOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 ssize_t RealRead(int fd, void* buffer, std::size_t count) { return ::read(fd, buffer, count); }
+int RealFsync(int fd) { return ::fsync(fd); }
 
 }  // namespace
 
 FileCalls& Calls() {
-  static FileCalls calls{RealOpen, RealRead};
+  static FileCalls calls{RealOpen, RealRead, RealFsync};
   return calls;
 }
 

@@ -83,6 +83,7 @@ TEST_F(HttpClientTest, ADocumentArrivesWithItsHeaderSentAndOnlyThroughPolling) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(r->done()) << "a transfer advances only when polled";
   EXPECT_EQ(InFlight(), 1);
+  EXPECT_EQ(ServerTransfersInFlight(), 1) << "a headless run keeps real time while a server is asked";
   PollUntilDone(*r);
   ASSERT_TRUE(r->done());
   EXPECT_TRUE(r->succeeded()) << r->error();
@@ -166,6 +167,7 @@ TEST(HttpClientFile, AFileUrlReadsALocalDocumentAndAMissingOneFails) {
   auto missing = Get({.url = "file://" + (dir / "nothing.json").string()});
   Get({.url = "file://" + (dir / "doc.json").string()});  // freed at once: never read, never heard of
   EXPECT_EQ(InFlight(), 2);
+  EXPECT_EQ(ServerTransfersInFlight(), 0) << "a local read is no server: a headless run need not keep real time for it";
   PollUntilDone(*found);
   PollUntilDone(*missing);
   EXPECT_TRUE(found->succeeded()) << found->error();
