@@ -34,7 +34,6 @@
 #include <string>
 #include <vector>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,27 +49,23 @@ const bv::bench::BenchDataDir& Folder() {
   return folder;
 }
 
-// Runs `args` with this process's environment, its output discarded: the seconds it took, or a
-// negative number when it could not start or failed.
-double RunProcess(const std::vector<std::string>& args) {
+// Runs `args` on the drivers of a machine without a display or a sound device, with a sound
+// cache of this run's own and `environment` over it, its output discarded: the seconds it took,
+// or a negative number when it could not start or failed.
+double RunProcess(const std::vector<std::string>& args, std::vector<std::string> environment = {}) {
+  environment.insert(environment.end(), {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                                         "XDG_CACHE_HOME=" + (Folder().path / "cache").string()});
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = bv::app::SpawnChild(args, files);
+  const pid_t pid = bv::app::SpawnChild(args, files, environment);
   posix_spawn_file_actions_destroy(&files);
   int status = 0;
   if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took.count() : -1;
-}
-
-// The drivers of a machine without a display or a sound device, and a sound cache of the run's own.
-void Offscreen() {
-  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  ::setenv("XDG_CACHE_HOME", (Folder().path / "cache").c_str(), 1);
 }
 
 // Medians by benchmark, for the ratios of the later ones.
@@ -79,15 +74,15 @@ std::map<std::string, double>& medians() {
   return m;
 }
 
-// Times `kProcesses` processes of the arguments `prepare` gives (off the clock) and reports their
-// median.
+// Times `kProcesses` processes of the arguments `prepare` gives (off the clock), with
+// `environment`, and reports their median.
 template <typename Prepare>
-void TimeProcesses(benchmark::State& state, const std::string& name, Prepare prepare) {
-  Offscreen();
+void TimeProcesses(benchmark::State& state, const std::string& name, Prepare prepare,
+                   const std::vector<std::string>& environment = {}) {
   std::vector<double> times;
   for (auto _ : state) {
     const std::vector<std::string> args = prepare();
-    const double seconds = RunProcess(args);
+    const double seconds = RunProcess(args, environment);
     if (seconds < 0) {
       state.SkipWithError((args[0] + " failed").c_str());
       return;
@@ -129,13 +124,11 @@ std::string Script(const std::string& name, const std::string& text) {
 
 void BM_PlayFirstFrame(benchmark::State& state) {
   const bool warm = state.range(0) == 1;
-  if (warm) {  // a session long enough for every clip to be made and kept
-    Offscreen();
+  if (warm)  // a session long enough for every clip to be made and kept
     RunProcess(Brimvale({"play", "--script", Script("fill.txt", "wait 3\n")}, false));
-  }
-  ::setenv("BRIMVALE_EXIT_AT_FIRST_FRAME", "1", 1);
-  TimeProcesses(state, "play/" + std::to_string(state.range(0)), [&] { return Brimvale({"play"}, warm); });
-  ::unsetenv("BRIMVALE_EXIT_AT_FIRST_FRAME");
+  TimeProcesses(
+      state, "play/" + std::to_string(state.range(0)), [&] { return Brimvale({"play"}, warm); },
+      {"BRIMVALE_EXIT_AT_FIRST_FRAME=1"});
 }
 
 void BM_PlayOneFrameScript(benchmark::State& state) {
