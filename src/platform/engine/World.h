@@ -132,10 +132,13 @@ class World {
   };
   // Behaviours to call at one step of the frame, in creation order. `cursor` is the entry being
   // called while the list runs, so that a behaviour leaving or coming back meanwhile keeps the
-  // others' turns as they were.
+  // others' turns as they were. A behaviour that rests outside the window keeps its entry, skipped,
+  // until the list next runs (`parked` says some are left): a window that leaves the whole course
+  // out at once then costs one pass over the list, not one per piece.
   struct CallList {
     std::vector<Behaviour*> items;
     long cursor = -1;
+    bool parked = false;
   };
   struct Routine {
     Ref<Behaviour> owner;
@@ -156,6 +159,8 @@ class World {
   void Call(CallList& list, const char* hook, Fn&& fn);
   void QueueDestroy(SceneObject& o);
 
+  // Puts the roots kept since the index was last used into their places.
+  void FileWindowed() const;
   void ForgetWindowed(const std::unordered_set<const SceneObject*>& doomed);
   // Keeps `loose_` up to date as `o` stops or starts being a root.
   void NoteRootChange(SceneObject& o, bool isRoot);
@@ -198,8 +203,12 @@ class World {
   std::vector<WorldObserver*> observers_;
   // Roots not kept to the window, in creation order.
   std::vector<SceneObject*> loose_;
-  // Roots kept to the window, by the height they were kept at.
-  std::vector<std::pair<float, SceneObject*>> windowed_;
+  // Roots kept to the window, by the height they were kept at (those kept later at equal heights
+  // after). The first `windowedFiled_` are in order; newer ones wait at the end until the index
+  // is next used, so that filing a course's cheese among its decks costs no move of the decks
+  // per cheese.
+  mutable std::vector<std::pair<float, SceneObject*>> windowed_;
+  mutable size_t windowedFiled_ = 0;
   float windowBottom_ = -std::numeric_limits<float>::infinity();
   float windowTop_ = std::numeric_limits<float>::infinity();
   std::unique_ptr<PhysicsWorld> physics_;
