@@ -71,6 +71,8 @@ void World::LoadSceneNow() {
   FreePending();
   windowBottom_ = -std::numeric_limits<float>::infinity();
   windowTop_ = std::numeric_limits<float>::infinity();
+  // Bodies wait for the first window, so that the pieces it leaves out never enter Box2D.
+  physics_->HoldUntilWindow();
 
   if (recipe_) {
     BeginBuild();
@@ -127,6 +129,7 @@ void World::SetWindow(float bottom, float top) {
     root.outsideWindow_ = outside;
     root.PropagateOutsideWindow(outside);
   }
+  physics_->ReleaseHold();
 }
 
 void World::RootsInWindow(std::vector<SceneObject*>& out) const {

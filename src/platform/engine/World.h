@@ -83,8 +83,10 @@ class World {
   // and their behaviours see `object().outsideWindow()` and do only what keeps their clocks
   // (see PlatformMoveEngine, MoveUpDownScript). Entering the window puts everything back where
   // the object now stands. Creation and first-frame steps run for every object as usual.
-  // The window is everything until set, and again after each scene load. Behaviours marked
-  // kRestsOutsideWindow are left out of the frame's calls meanwhile, and come back in their place.
+  // The window is everything until set, and again after each scene load; until it is first set
+  // after a load, bodies and colliders wait to be made (PhysicsWorld::HoldUntilWindow), so that
+  // what it leaves out never enters Box2D. Behaviours marked kRestsOutsideWindow are left out of
+  // the frame's calls meanwhile, and come back in their place.
   void KeepToWindow(SceneObject& root);
   void SetWindow(float bottom, float top);
   // Scaled seconds of the frames whose per-frame calls have run: what a behaviour resting outside
