@@ -84,8 +84,9 @@ class Body2D : public Component {
   // code needed it meanwhile.
   void EnterAfterHold();
 
-  // The Box2D body, made on first need (an object that never activates may still be configured);
-  // null once freed or once the physics world is gone.
+  // The Box2D body, made on first need (an object that never activates may still be configured)
+  // and otherwise when its object is active and in play (PhysicsWorld::HoldUntilWindow); null
+  // once freed or once the physics world is gone.
   b2Body* body();
   bool movedByCode() const;
   // Carries the body to its object's pose if code moved it; frozen axes hold at the new place.
