@@ -1,10 +1,12 @@
-// The cost of the course: building the scene with its whole course at levels 1, 50 and 200,
-// and one frame of a run (logic and physics, headless) at the same levels, with two bare Box2D
+// The cost of the course: building the scene with its whole course at levels 1, 50 and 200, the
+// first frame after it, and one frame of a run (logic and physics, headless) at the same levels,
+// with two bare Box2D
 // steps of the very same bodies measured beside it: all at rest, and with the moving platforms'
 // bodies moved by Box2D. A frame with the moving decks held still shows
 // how much of a frame they take.
 #include "ClimbingRun.h"
 
+#include "platform/engine/HeadlessDriver.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/engine/World.h"
 #include "platform/log/Log.h"
@@ -19,6 +21,8 @@
 #include <box2d/box2d.h>
 
 #include <memory>
+
+#include <time.h>
 
 namespace {
 
@@ -56,6 +60,35 @@ void BM_SceneBuild(benchmark::State& state) {
   world.LoadSceneNow();
   state.counters["objects"] = static_cast<double>(world.objects().size());
   state.counters["bodies"] = world.physics().box2d().GetBodyCount();
+}
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The first frame of a freshly built scene, at the game's 1/60 s: every first-frame step (the
+// decks' hazards and the cheese are placed here) and the first stepped window, which leaves most
+// of the course out of the physics world. The build before it and the teardown are off the clock.
+// The time is the main thread's processor time: the frame also saves the record, and the disk's
+// flush would hide the rest.
+void BM_FirstFrame(benchmark::State& state) {
+  QuietLog();
+  const int level = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    {
+      StaticReset::RunAll();
+      UseLevel(level);
+      World world;
+      HeadlessDriver driver(world, {.frameSeconds = 1.f / 60.f, .seed = 11});
+      world.SetSceneRecipe(BuildGameScene);
+      world.LoadSceneNow();
+      const double start = ThreadSeconds();
+      driver.Advance(1);
+      state.SetIterationTime(ThreadSeconds() - start);
+    }
+  }
 }
 
 // The autopilot keeps the chef climbing; it is outside the game, so its own work is off the clock,
@@ -135,6 +168,7 @@ void BM_RunFrameDecksHeld(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SceneBuild)->Arg(1)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrame)->Arg(1)->Arg(50)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunFrame)->Arg(1)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunFrameDecksHeld)->Arg(1)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BarePhysicsStep)->Arg(1)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,8 @@
-// Long courses: a scene built for a high level, its first frame (where every platform copy takes
-// its first-frame step) and its teardown, at levels whose courses are 4 and 16 times longer than
-// the first. "us_per_platform" stays flat when the cost is linear in the course's length.
+// Long courses: a scene built for a high level, its first frame at the game's 1/60 s (where
+// every platform copy takes its first-frame step and the first stepped window leaves most of the
+// course out of the physics world) and its teardown, at levels whose courses are 4 and 16 times
+// longer than the first. "us_per_platform" stays flat when the cost is linear in the course's
+// length.
 #include "ClimbingRun.h"
 
 #include "level/LevelSpawner.h"
@@ -26,7 +28,7 @@ void BM_LongCourseBuildFirstFrameAndTeardown(benchmark::State& state) {
       World world;
       world.SetSceneRecipe(BuildGameScene);
       world.LoadSceneNow();
-      HeadlessDriver driver(world, {.frameSeconds = 0.02f, .seed = 11});
+      HeadlessDriver driver(world, {.frameSeconds = 1.f / 60.f, .seed = 11});
       driver.Advance(1);
       benchmark::DoNotOptimize(world.objects().size());
     }

@@ -71,6 +71,8 @@ void World::LoadSceneNow() {
   FreePending();
   windowBottom_ = -std::numeric_limits<float>::infinity();
   windowTop_ = std::numeric_limits<float>::infinity();
+  // Bodies wait for the first window, so that the pieces it leaves out never enter Box2D.
+  physics_->HoldUntilWindow();
 
   if (recipe_) {
     BeginBuild();
@@ -85,9 +87,7 @@ void World::KeepToWindow(SceneObject& root) {
   const float y = root.position().y;
   root.keptToWindow_ = true;
   NoteRootChange(root, false);
-  auto at = std::upper_bound(windowed_.begin(), windowed_.end(), y,
-                             [](float v, const std::pair<float, SceneObject*>& e) { return v < e.first; });
-  windowed_.insert(at, {y, &root});
+  windowed_.emplace_back(y, &root);
   const bool outside = y < windowBottom_ || y > windowTop_;
   if (outside) {
     root.outsideWindow_ = true;
@@ -95,7 +95,20 @@ void World::KeepToWindow(SceneObject& root) {
   }
 }
 
+void World::FileWindowed() const {
+  if (windowedFiled_ == windowed_.size()) return;
+  auto byHeight = [](const std::pair<float, SceneObject*>& a, const std::pair<float, SceneObject*>& b) {
+    return a.first < b.first;
+  };
+  // Both steps are stable, so roots at equal heights keep the order they were kept in.
+  const auto newer = windowed_.begin() + static_cast<long>(windowedFiled_);
+  std::stable_sort(newer, windowed_.end(), byHeight);
+  std::inplace_merge(windowed_.begin(), newer, windowed_.end(), byHeight);
+  windowedFiled_ = windowed_.size();
+}
+
 void World::SetWindow(float bottom, float top) {
+  FileWindowed();
   // Only roots inside the old or the new window can change: visit the span that covers both.
   auto lower = [&](float y) {
     return std::lower_bound(windowed_.begin(), windowed_.end(), y,
@@ -116,9 +129,11 @@ void World::SetWindow(float bottom, float top) {
     root.outsideWindow_ = outside;
     root.PropagateOutsideWindow(outside);
   }
+  physics_->ReleaseHold();
 }
 
 void World::RootsInWindow(std::vector<SceneObject*>& out) const {
+  FileWindowed();
   out.assign(loose_.begin(), loose_.end());
   const size_t loose = out.size();
   auto first = std::lower_bound(windowed_.begin(), windowed_.end(), windowBottom_,
@@ -144,9 +159,11 @@ void World::NoteRootChange(SceneObject& o, bool isRoot) {
 }
 
 void World::ForgetWindowed(const std::unordered_set<const SceneObject*>& doomed) {
+  FileWindowed();
   windowed_.erase(std::remove_if(windowed_.begin(), windowed_.end(),
                                  [&](const std::pair<float, SceneObject*>& e) { return doomed.count(e.second) > 0; }),
                   windowed_.end());
+  windowedFiled_ = windowed_.size();
 }
 
 namespace {
@@ -251,18 +268,17 @@ void World::Park(Behaviour& b, bool parked) {
   if (!(b.hooks_ & Behaviour::kRestsOutsideWindow) || !b.created_ || b.parked_ == parked) return;
   b.parked_ = parked;
   auto update = [&](CallList& list) {
+    if (parked) {
+      list.parked = true;  // skipped from now on, and dropped when the list next runs
+      return;
+    }
     auto& items = list.items;
     auto at = std::lower_bound(items.begin(), items.end(), b.callOrder_,
                                [](const Behaviour* e, unsigned long order) { return e->callOrder_ < order; });
+    if (at != items.end() && *at == &b) return;  // back before its entry was dropped
     const long index = at - items.begin();
-    if (parked) {
-      if (at == items.end() || *at != &b) return;
-      items.erase(at);
-      if (list.cursor >= 0 && index <= list.cursor) --list.cursor;
-    } else {
-      items.insert(at, &b);
-      if (list.cursor >= 0 && index <= list.cursor) ++list.cursor;
-    }
+    items.insert(at, &b);
+    if (list.cursor >= 0 && index <= list.cursor) ++list.cursor;
   };
   if (b.hooks_ & Behaviour::kFrame) update(frameList_);
   if (b.hooks_ & Behaviour::kAfterFrame) update(afterFrameList_);
@@ -271,12 +287,16 @@ void World::Park(Behaviour& b, bool parked) {
 
 template <class Fn>
 void World::Call(CallList& list, const char* hook, Fn&& fn) {
+  if (list.parked) {
+    std::erase_if(list.items, [](const Behaviour* b) { return b->parked_; });
+    list.parked = false;
+  }
   // Behaviours created during the calls wait for the next round.
   const unsigned long end = nextCallOrder_;
   for (list.cursor = 0; list.cursor < static_cast<long>(list.items.size()); ++list.cursor) {
     Behaviour* b = list.items[static_cast<size_t>(list.cursor)];
     if (b->callOrder_ >= end) break;
-    if (b->started_ && b->IsActiveAndEnabled()) Guard(*b, hook, [&] { fn(*b); });
+    if (!b->parked_ && b->started_ && b->IsActiveAndEnabled()) Guard(*b, hook, [&] { fn(*b); });
   }
   list.cursor = -1;
 }

@@ -83,8 +83,10 @@ class World {
   // and their behaviours see `object().outsideWindow()` and do only what keeps their clocks
   // (see PlatformMoveEngine, MoveUpDownScript). Entering the window puts everything back where
   // the object now stands. Creation and first-frame steps run for every object as usual.
-  // The window is everything until set, and again after each scene load. Behaviours marked
-  // kRestsOutsideWindow are left out of the frame's calls meanwhile, and come back in their place.
+  // The window is everything until set, and again after each scene load; until it is first set
+  // after a load, bodies and colliders wait to be made (PhysicsWorld::HoldUntilWindow), so that
+  // what it leaves out never enters Box2D. Behaviours marked kRestsOutsideWindow are left out of
+  // the frame's calls meanwhile, and come back in their place.
   void KeepToWindow(SceneObject& root);
   void SetWindow(float bottom, float top);
   // Scaled seconds of the frames whose per-frame calls have run: what a behaviour resting outside
@@ -132,10 +134,13 @@ class World {
   };
   // Behaviours to call at one step of the frame, in creation order. `cursor` is the entry being
   // called while the list runs, so that a behaviour leaving or coming back meanwhile keeps the
-  // others' turns as they were.
+  // others' turns as they were. A behaviour that rests outside the window keeps its entry, skipped,
+  // until the list next runs (`parked` says some are left): a window that leaves the whole course
+  // out at once then costs one pass over the list, not one per piece.
   struct CallList {
     std::vector<Behaviour*> items;
     long cursor = -1;
+    bool parked = false;
   };
   struct Routine {
     Ref<Behaviour> owner;
@@ -156,6 +161,8 @@ class World {
   void Call(CallList& list, const char* hook, Fn&& fn);
   void QueueDestroy(SceneObject& o);
 
+  // Puts the roots kept since the index was last used into their places.
+  void FileWindowed() const;
   void ForgetWindowed(const std::unordered_set<const SceneObject*>& doomed);
   // Keeps `loose_` up to date as `o` stops or starts being a root.
   void NoteRootChange(SceneObject& o, bool isRoot);
@@ -198,8 +205,12 @@ class World {
   std::vector<WorldObserver*> observers_;
   // Roots not kept to the window, in creation order.
   std::vector<SceneObject*> loose_;
-  // Roots kept to the window, by the height they were kept at.
-  std::vector<std::pair<float, SceneObject*>> windowed_;
+  // Roots kept to the window, by the height they were kept at (those kept later at equal heights
+  // after). The first `windowedFiled_` are in order; newer ones wait at the end until the index
+  // is next used, so that filing a course's cheese among its decks costs no move of the decks
+  // per cheese.
+  mutable std::vector<std::pair<float, SceneObject*>> windowed_;
+  mutable size_t windowedFiled_ = 0;
   float windowBottom_ = -std::numeric_limits<float>::infinity();
   float windowTop_ = std::numeric_limits<float>::infinity();
   std::unique_ptr<PhysicsWorld> physics_;

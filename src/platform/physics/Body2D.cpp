@@ -40,8 +40,12 @@ b2BodyDef Body2D::MakeDef(Vec2 position, float radians) const {
   // Bodies at rest sleep, so a long course of hanging pieces costs the step nothing; every change
   // that a sleeping body would miss (gravity, constraints) wakes it.
   bd.allowSleep = true;
-  bd.enabled = object().activeInHierarchy() && !object().outsideWindow();
+  bd.enabled = Due();
   return bd;
+}
+
+bool Body2D::Due() const {
+  return object().activeInHierarchy() && !object().outsideWindow() && !object().world().physics().holding();
 }
 
 b2Body* Body2D::body() {
@@ -49,6 +53,7 @@ b2Body* Body2D::body() {
   physics_ = &object().world().physics();
   PhysicsWorld::Pose pose = PhysicsWorld::PoseOf(object());
   MakeBody(MakeDef(pose.position, pose.radians));
+  if (physics_->holding() && !awaitSlot_) physics_->Await(*this, awaitSlot_);  // enabled when it ends
   physics_->Add(*this);
   // Outside the window the step has nothing to do for it: it joins the step's list on entering.
   if (object().outsideWindow()) physics_->SetStepped(*this, false);
@@ -67,14 +72,31 @@ void Body2D::MakeBody(const b2BodyDef& bd) {
 }
 
 void Body2D::OnActivation(bool active) {
+  if (!body_ && !resting_ && !freed_) {
+    PhysicsWorld& physics = object().world().physics();
+    if (physics.holding()) {
+      if (active && !awaitSlot_) physics.Await(*this, awaitSlot_);
+      return;
+    }
+  }
   b2Body* b = body();
   if (!b) return;
   if (active) SyncFromObject();
-  b->SetEnabled(active && !object().outsideWindow());
+  b->SetEnabled(Due());
+}
+
+void Body2D::EnterAfterHold() {
+  awaitSlot_ = 0;
+  if (Due()) OnActivation(true);
 }
 
 void Body2D::OnOutsideWindow(bool outside) {
-  if (!body_ && !resting_) return;
+  if (outside && awaitSlot_) object().world().physics().StopAwaiting(awaitSlot_);
+  if (!body_ && !resting_) {
+    // One that the hold left unmade, its piece being outside when it ended, is made on entering.
+    if (!outside && !freed_ && Due()) OnActivation(true);
+    return;
+  }
   physics_->SetStepped(*this, !outside);
   if (outside && resting_) return;
   if (outside && !body_->GetFixtureList()) {
@@ -95,7 +117,7 @@ void Body2D::OnOutsideWindow(bool outside) {
     resting_.reset();
     MakeBody(bd);
   }
-  const bool enabled = !outside && object().activeInHierarchy();
+  const bool enabled = Due();
   if (enabled == body_->IsEnabled()) return;
   if (enabled) SyncFromObject();
   body_->SetEnabled(enabled);
@@ -103,6 +125,7 @@ void Body2D::OnOutsideWindow(bool outside) {
 
 void Body2D::OnFreed() {
   freed_ = true;
+  if (awaitSlot_) object().world().physics().StopAwaiting(awaitSlot_);
   if (resting_) physics_->Remove(*this);
   resting_.reset();
   if (!body_) return;
@@ -114,6 +137,7 @@ void Body2D::OnFreed() {
 }
 
 void Body2D::Forget() {
+  awaitSlot_ = 0;
   body_ = nullptr;
   resting_.reset();
   freed_ = true;

@@ -3,6 +3,7 @@
 #include "platform/engine/Component.h"
 #include "platform/math/Vec.h"
 
+#include <cstddef>
 #include <optional>
 
 class b2Body;
@@ -68,6 +69,8 @@ class Body2D : public Component {
 
  private:
   float EffectiveGravityScale() const;
+  // Whether the Box2D body should take part now: active, inside the window and not held.
+  bool Due() const;
   b2BodyDef MakeDef(Vec2 position, float radians) const;
   // Creates the Box2D body and puts the object's colliders and the chosen mass on it.
   void MakeBody(const b2BodyDef& def);
@@ -77,9 +80,13 @@ class Body2D : public Component {
   void OnActivation(bool active) override;
   void OnFreed() override;
   void OnOutsideWindow(bool outside) override;
+  // The physics world's hold ended (PhysicsWorld::ReleaseHold): the body is made, or enabled if
+  // code needed it meanwhile.
+  void EnterAfterHold();
 
-  // The Box2D body, made on first need (an object that never activates may still be configured);
-  // null once freed or once the physics world is gone.
+  // The Box2D body, made on first need (an object that never activates may still be configured)
+  // and otherwise when its object is active and in play (PhysicsWorld::HoldUntilWindow); null
+  // once freed or once the physics world is gone.
   b2Body* body();
   bool movedByCode() const;
   // Carries the body to its object's pose if code moved it; frozen axes hold at the new place.
@@ -104,6 +111,7 @@ class Body2D : public Component {
   float lastRadians_ = 0;
   std::optional<float> pendingRadians_;
   bool freed_ = false;
+  std::size_t awaitSlot_ = 0;  // waiting for the physics world's hold to end
   // What a body without colliders keeps while it is out of Box2D, outside the window.
   struct Resting {
     Vec2 position;

@@ -53,9 +53,15 @@ void Collider::OnActivation(bool active) {
   ownBody_->SetEnabled(active);
 }
 
+void Collider::EnterAfterHold() {
+  awaitSlot_ = 0;
+  if (object().activeInHierarchy()) Ensure();
+}
+
 void Collider::OnFreed() {
   freed_ = true;
   if (!physics_) return;
+  if (awaitSlot_) physics_->StopAwaiting(awaitSlot_);
   if (ownBody_) {
     DropOwnBody();
   } else if (fixture_) {
@@ -79,12 +85,14 @@ void Collider::OnOutsideWindow(bool outside) {
     if (object().activeInHierarchy()) Ensure();
     return;
   }
+  if (awaitSlot_) physics_->StopAwaiting(awaitSlot_);
   if (ownBody_) DropOwnBody();
   if (listed_) physics_->Remove(*this);
   listed_ = false;
 }
 
 void Collider::Forget() {
+  awaitSlot_ = 0;
   physics_ = nullptr;
   listed_ = false;
   ownBody_ = nullptr;
@@ -100,12 +108,13 @@ void Collider::Register() {
 
 void Collider::Ensure() {
   if (fixture_ || freed_) return;
-  auto* host = object().GetComponent<Body2D>();
-  if (!host && object().outsideWindow()) {
-    // Made when the object enters the window; the world needs to know the collider meanwhile.
-    if (!physics_) physics_ = &object().world().physics();
+  if (!physics_) physics_ = &object().world().physics();
+  if (physics_->holding()) {
+    if (!awaitSlot_) physics_->Await(*this, awaitSlot_);
     return;
   }
+  auto* host = object().GetComponent<Body2D>();
+  if (!host && object().outsideWindow()) return;  // made when the object enters the window
   Register();
   if (host) {
     // A body made just now takes every collider of its object, this one included.

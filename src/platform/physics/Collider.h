@@ -3,6 +3,8 @@
 #include "platform/engine/Component.h"
 #include "platform/math/Vec.h"
 
+#include <cstddef>
+
 class b2Body;
 class b2Fixture;
 
@@ -48,11 +50,14 @@ class Collider : public Component {
   // Outside the window a collider of its own drops its body (and leaves the per-step list);
   // one on a Body2D goes with that body.
   void OnOutsideWindow(bool outside) override;
+  // The physics world's hold ended (PhysicsWorld::ReleaseHold): the own body is made.
+  void EnterAfterHold();
 
   // Joins the physics world's per-step list.
   void Register();
   void DropOwnBody();
-  // Makes the fixture (and the own body when there is no Body2D) on first need.
+  // Makes the fixture (and the own body when there is no Body2D) on first need; while the
+  // physics world holds, it waits for the hold to end instead.
   void Ensure();
   // Moves the fixture onto `host`'s body, dropping the own body.
   void AttachTo(Body2D& host);
@@ -77,6 +82,7 @@ class Collider : public Component {
   unsigned long syncedVersion_ = 0;
   Vec3 scale_{1, 1, 1};  // the lossy scale the shape was made for
   bool freed_ = false;
+  std::size_t awaitSlot_ = 0;  // its own body waits for the physics world's hold to end
 };
 
 }  // namespace bv

@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include "platform/engine/Component.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/physics/Body2D.h"
 #include "platform/physics/Collider.h"
@@ -73,6 +74,18 @@ struct PhysicsWorld::Impl : b2ContactListener {
     TriggerContact contact;
   };
   std::vector<Begin> begins;
+  bool holding = false;
+  std::vector<Component*> held;  // in the order they began waiting; null where struck off
+
+  // Calls `f` with each body or collider waiting for the hold, in turn. By index: a turn may
+  // strike off one that has not had its own yet.
+  template <class F>
+  void ForEachHeld(F&& f) {
+    for (std::size_t i = 0; i < held.size(); ++i) {
+      if (auto* b = dynamic_cast<Body2D*>(held[i])) f(*b);
+      else if (auto* c = dynamic_cast<Collider*>(held[i])) f(*c);
+    }
+  }
 
   // Runs inside b2World::Step: record only.
   void BeginContact(b2Contact* contact) override {
@@ -97,11 +110,13 @@ PhysicsWorld::~PhysicsWorld() {
   // must not touch Box2D objects that b2World's destructor is about to free.
   impl_->bodies.ForEach([](Body2D* b) { b->Forget(); });
   impl_->colliders.ForEach([](Collider* c) { c->Forget(); });
+  impl_->ForEachHeld([](auto& waiting) { waiting.Forget(); });
   impl_->world.SetContactListener(nullptr);
 }
 
 void PhysicsWorld::Step(float dt) {
   Impl& m = *impl_;
+  ReleaseHold();
   m.colliders.ForEach([](Collider* c) { c->BeforeStep(); });
   m.steppedBodies.ForEach([](Body2D* b) { b->BeforeStep(); });
 
@@ -140,6 +155,18 @@ Vec2 PhysicsWorld::gravity() const {
 
 b2World& PhysicsWorld::box2d() { return impl_->world; }
 
+void PhysicsWorld::HoldUntilWindow() { impl_->holding = true; }
+
+void PhysicsWorld::ReleaseHold() {
+  Impl& m = *impl_;
+  if (!m.holding) return;
+  m.holding = false;
+  m.ForEachHeld([](auto& waiting) { waiting.EnterAfterHold(); });
+  m.held.clear();
+}
+
+bool PhysicsWorld::holding() const { return impl_->holding; }
+
 PhysicsWorld::Pose PhysicsWorld::PoseOf(const SceneObject& object) {
   return {object.position().xy(), object.eulerAngles().z * kDegToRad};
 }
@@ -156,6 +183,14 @@ void PhysicsWorld::SetStepped(Body2D& body, bool stepped) {
   if (stepped ? impl_->steppedBodies.Add(&body) : impl_->steppedBodies.Remove(&body)) impl_->writeOrderStale = true;
 }
 void PhysicsWorld::Add(Collider& collider) { impl_->colliders.Add(&collider); }
+void PhysicsWorld::Await(Component& waiting, std::size_t& slot) {
+  impl_->held.push_back(&waiting);
+  slot = impl_->held.size();  // one past its index
+}
+void PhysicsWorld::StopAwaiting(std::size_t& slot) {
+  impl_->held[slot - 1] = nullptr;
+  slot = 0;
+}
 void PhysicsWorld::Remove(Collider& collider) { impl_->colliders.Remove(&collider); }
 
 }  // namespace bv

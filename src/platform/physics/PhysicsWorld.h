@@ -3,6 +3,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/math/Vec.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,7 @@ class b2World;
 namespace bv {
 
 class SceneObject;
+class Component;
 class Body2D;
 class Collider;
 
@@ -45,6 +47,16 @@ class PhysicsWorld {
   Vec2 gravity() const;
   b2World& box2d();
 
+  // Called by the world. From a scene load until the stepped window is first set, bodies and
+  // colliders wait to be made in Box2D (a Body2D that code needs meanwhile is made disabled).
+  // Setting the window, or the first step if it comes before, makes what is active and inside it,
+  // in the order it waited; what lies outside is made when it enters. Box2D files every shape
+  // made since its last step in a move buffer that each removal scans whole, so a course made
+  // whole and then cut to the window would cost the square of its length.
+  void HoldUntilWindow();
+  void ReleaseHold();
+  bool holding() const;
+
  private:
   friend class Body2D;
   friend class Collider;
@@ -64,6 +76,10 @@ class PhysicsWorld {
   void SetStepped(Body2D& body, bool stepped);
   void Add(Collider& collider);
   void Remove(Collider& collider);
+  // A body or collider waits for the hold to end. `slot` remembers where, so that one that
+  // leaves the window or is freed meanwhile is struck off at once; it reads 0 when not waiting.
+  void Await(Component& waiting, std::size_t& slot);
+  void StopAwaiting(std::size_t& slot);
 
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -182,6 +182,7 @@ TEST(Collider, OutsideTheWindowAPieceLeavesThePhysicsWorldAndComesBackWhereItSta
     rider->SetPosition({-5, 20, 0});
     rider->AddComponent<Collider>(ColliderDef{.isTrigger = true});
   });
+  Step(w);  // in play before the window is first set: everything is in the physics world
   w.KeepToWindow(*s.trigger);
   const int bodies = w.physics().box2d().GetBodyCount();
   w.SetWindow(-10, 10);

@@ -74,6 +74,7 @@ TEST(PhysicsWorld, FreedObjectsAndReloadedScenesLeaveNoBodiesBehind) {
     music.SurviveSceneLoads();
   });
   b2World& box2d = w.physics().box2d();
+  Step(w);  // after a load, bodies are made at the first window or step
   const int loaded = box2d.GetBodyCount();
   EXPECT_EQ(loaded, 5);
 
@@ -85,7 +86,55 @@ TEST(PhysicsWorld, FreedObjectsAndReloadedScenesLeaveNoBodiesBehind) {
     w.LoadScene();
     Step(w);
   }
+  Step(w);
   EXPECT_EQ(box2d.GetBodyCount(), loaded);
+}
+
+// After a scene load Box2D holds only what the first window takes in: nothing is made before
+// the window is known, and a course piece outside it is made only when it enters, where its
+// object stands and from rest, as if it had been stepped in the window all along.
+TEST(PhysicsWorld, APieceOutsideTheFirstWindowIsMadeOnlyWhenItEnters) {
+  World w;
+  SceneObject *far = nullptr, *hanger = nullptr, *twin = nullptr;
+  Load(w, [&](World& w) {
+    auto piece = [&](const char* name, Vec3 at) {
+      SceneObject& o = w.CreateObject(name);
+      o.SetPosition(at);
+      w.KeepToWindow(o);
+      return &o;
+    };
+    SceneObject* near = piece("near", {0, 2, 0});
+    near->AddComponent<Collider>(ColliderDef{.isTrigger = true});
+    far = piece("far", {0, 50, 0});
+    far->AddComponent<Collider>(ColliderDef{.isTrigger = true});
+    far->AddComponent<TriggerLog>();
+    hanger = piece("hanger", {3, 50, 0});
+    hanger->AddComponent<Body2D>();
+    twin = &w.CreateObject("twin");  // the hanger's like, in play from the start
+    twin->SetPosition({6, 50, 0});
+    twin->AddComponent<Body2D>();
+    SceneObject& dropped = w.CreateObject("dropped");  // lies on the far trigger
+    dropped.SetPosition({0, 50, 0});
+    dropped.AddComponent<Body2D>(BodyDef{.gravityScale = 0});
+    dropped.AddComponent<Collider>(ColliderDef{.size = {0.5f, 0.5f}});
+  });
+  b2World& box2d = w.physics().box2d();
+  EXPECT_EQ(box2d.GetBodyCount(), 0) << "the window is not known yet";
+
+  w.SetWindow(-10, 10);
+  EXPECT_EQ(box2d.GetBodyCount(), 3) << "near, twin and dropped";
+  EXPECT_EQ(box2d.GetContactManager().m_broadPhase.GetProxyCount(), 2);
+  Step(w, 20);
+  EXPECT_EQ(hanger->position().y, 50.f);
+  EXPECT_TRUE(Log(*far).empty());
+  const float fallen = twin->position().y;
+
+  w.SetWindow(-10, 60);
+  EXPECT_EQ(box2d.GetBodyCount(), 5);
+  EXPECT_EQ(hanger->GetComponent<Body2D>()->velocity(), Vec2{});
+  Step(w, 20);
+  EXPECT_EQ(hanger->position().y, fallen) << "falls as its twin did";
+  EXPECT_EQ(Log(*far), std::vector<std::string>{"dropped"});
 }
 
 }  // namespace
