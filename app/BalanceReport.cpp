@@ -8,15 +8,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <iterator>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <type_traits>
 
 namespace bv::app {
 namespace {
@@ -55,8 +58,18 @@ constexpr BalanceRun::Outcome kOutcomes[] = {BalanceRun::Outcome::Won, BalanceRu
 template <class T>
 bool Number(const std::string& cell, T& out) {
   const char* end = cell.data() + cell.size();
-  const auto [stop, problem] = std::from_chars(cell.data(), end, out);
-  return !cell.empty() && problem == std::errc() && stop == end;
+  if constexpr (std::is_floating_point_v<T>) {
+    // libc++ has no from_chars for floating point; the game never sets a locale, so strtod reads
+    // the same digits.
+    if (cell.empty() || std::isspace(static_cast<unsigned char>(cell[0]))) return false;
+    char* stop = nullptr;
+    errno = 0;
+    out = static_cast<T>(std::strtod(cell.c_str(), &stop));
+    return errno == 0 && stop == end;
+  } else {
+    const auto [stop, problem] = std::from_chars(cell.data(), end, out);
+    return !cell.empty() && problem == std::errc() && stop == end;
+  }
 }
 
 std::string Format(const char* format, auto... values) {

@@ -33,7 +33,7 @@ class MixerAudio : public AudioBackend {
     int sampleRate = 44100;
     int bufferSamples = 512;
     std::string cacheDir;  // where rendered clips are kept between sessions (SoundCache); empty: nowhere
-    SoundWorker::Render render = [](const std::string& clip, int rate, std::stop_token stop) {
+    SoundWorker::Render render = [](const std::string& clip, int rate, StopFlag stop) {
       return SoundSynth::Make(clip, rate, stop);
     };
   };

@@ -113,7 +113,7 @@ void Render(Mix& m, int rate, const Hiss& h) {
 
 // The samples of a score; empty once `stop` is asked for, which is looked at between parts (the
 // longest part takes a few milliseconds).
-std::vector<float> Render(const Track& tr, const std::stop_token& stop) {
+std::vector<float> Render(const Track& tr, StopFlag stop) {
   Mix m{tr.wrap, std::vector<float>(static_cast<size_t>(tr.seconds * static_cast<float>(tr.rate)))};
   for (const auto& part : tr.parts) {
     if (stop.stop_requested()) return {};
@@ -401,7 +401,7 @@ const std::vector<std::string>& SoundSynth::Clips() {
 
 bool SoundSynth::Knows(const std::string& clip) { return Makers().count(clip) > 0; }
 
-std::vector<float> SoundSynth::Make(const std::string& clip, int sampleRate, std::stop_token stop) {
+std::vector<float> SoundSynth::Make(const std::string& clip, int sampleRate, StopFlag stop) {
   auto it = Makers().find(clip);
   if (it == Makers().end() || sampleRate <= 0) return {};
   return Render(it->second(sampleRate), stop);

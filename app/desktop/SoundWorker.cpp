@@ -38,9 +38,14 @@ bool ToDevice(const std::vector<std::int16_t>& s16, const SoundWorker::Device& d
 
 SoundWorker::SoundWorker(std::vector<std::string> clips, Device device, SoundCache cache, Render render)
     : clips_(std::move(clips)), device_(device), cache_(std::move(cache)), render_(std::move(render)),
-      thread_([this](std::stop_token stop) { Run(stop); }) {}
+      thread_([this] { Run(StopFlag{&stopping_}); }) {}
 
-void SoundWorker::Run(std::stop_token stop) {
+SoundWorker::~SoundWorker() {
+  stopping_ = true;
+  thread_.join();
+}
+
+void SoundWorker::Run(StopFlag stop) {
   // Below the game's own threads, so a machine with few cores draws the frames first.
   SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
   std::vector<std::string> order = clips_;

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "SoundCache.h"
+#include "SoundSynth.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
-#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,7 +28,7 @@ class SoundWorker {
   };
   // Mono samples from -1 to 1 for `clip` at `rate`; may return early (with anything) once `stop`
   // is asked for. SoundSynth::Make, but for tests.
-  using Render = std::function<std::vector<float>(const std::string& clip, int rate, std::stop_token stop)>;
+  using Render = std::function<std::vector<float>(const std::string& clip, int rate, StopFlag stop)>;
 
   struct Clip {
     std::string name;
@@ -36,7 +37,7 @@ class SoundWorker {
 
   SoundWorker(std::vector<std::string> clips, Device device, SoundCache cache, Render render);
   // Asks the thread to stop, which it does within the note it is rendering, and waits for it.
-  ~SoundWorker() = default;
+  ~SoundWorker();
   SoundWorker(const SoundWorker&) = delete;
   SoundWorker& operator=(const SoundWorker&) = delete;
 
@@ -47,7 +48,7 @@ class SoundWorker {
   std::vector<std::string> TakeProblems();
 
  private:
-  void Run(std::stop_token stop);
+  void Run(StopFlag stop);
   void Problem(std::string text);
 
   const std::vector<std::string> clips_;
@@ -58,7 +59,8 @@ class SoundWorker {
   std::vector<Clip> finished_;
   std::vector<std::string> problems_;
   bool cacheFailed_ = false;  // on the thread only
-  std::jthread thread_;       // last: it stops and joins before the members it uses go
+  std::atomic<bool> stopping_{false};
+  std::thread thread_;  // last: it stops and joins before the members it uses go
 };
 
 }  // namespace bv::desktop

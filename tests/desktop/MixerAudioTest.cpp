@@ -23,15 +23,17 @@ using namespace std::chrono_literals;
 // is three seconds of silence, so whatever starts is still playing when the test looks.
 struct Gate {
   std::mutex mutex;
-  std::condition_variable_any opened;
+  std::condition_variable opened;
   bool open = false;
   std::atomic<bool> started = false, sawStop = false;
 
   SoundWorker::Render render() {
-    return [this](const std::string&, int rate, std::stop_token stop) {
+    return [this](const std::string&, int rate, StopFlag stop) {
       started = true;
       std::unique_lock lock(mutex);
-      opened.wait_for(lock, stop, 60s, [this] { return open; });
+      // Looks at the stop flag every few milliseconds, as a render does between notes.
+      const auto giveUp = std::chrono::steady_clock::now() + 60s;
+      while (!open && !stop.stop_requested() && std::chrono::steady_clock::now() < giveUp) opened.wait_for(lock, 5ms);
       sawStop = stop.stop_requested();
       return std::vector<float>(static_cast<size_t>(rate) * 3, 0.f);
     };

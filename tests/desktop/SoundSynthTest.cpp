@@ -6,7 +6,7 @@
 #include <cmath>
 #include <map>
 #include <set>
-#include <stop_token>
+#include <atomic>
 
 namespace bv::desktop {
 namespace {
@@ -83,9 +83,8 @@ TEST(DesktopSoundSynth, EachClipHasARecipeOfItsOwnAndARenderStopsWhenAsked) {
     EXPECT_NE(SoundSynth::Recipe(clip, 2 * kRate), recipe) << clip;
   }
   EXPECT_TRUE(SoundSynth::Recipe("noSuchClip", kRate).empty());
-  std::stop_source stop;
-  stop.request_stop();
-  EXPECT_TRUE(SoundSynth::Make("music", kRate, stop.get_token()).empty());
+  const std::atomic<bool> stopped{true};
+  EXPECT_TRUE(SoundSynth::Make("music", kRate, StopFlag{&stopped}).empty());
 }
 
 }  // namespace

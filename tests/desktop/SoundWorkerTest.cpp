@@ -27,7 +27,7 @@ class DesktopSoundWorker : public testing::IsolatedTest {
   // Runs a worker over the cache to its end: the clips it made, in order, by name.
   std::vector<SoundWorker::Clip> MakeAll() {
     SoundWorker worker(SoundSynth::Clips(), {44100, AUDIO_S16SYS, 2}, SoundCache(dir().string()),
-                       [this](const std::string& clip, int rate, std::stop_token) {
+                       [this](const std::string& clip, int rate, StopFlag) {
                          rendered.push_back(clip);
                          return std::vector<float>(static_cast<size_t>(rate / 100), static_cast<float>(clip.size()) / 40);
                        });
