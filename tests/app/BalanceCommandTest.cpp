@@ -265,7 +265,9 @@ TEST_F(BalanceCommandTest, AnInterruptedBalanceWritesTheRunsThatFinishedAndLeave
   EXPECT_EQ(rows[0], "level,seed,outcome,seconds,cheese,powerups,revive_offered");
   EXPECT_GE(rows.size(), 3u) << "at least the two runs that had finished";
   EXPECT_LT(rows.size(), 61u);
-  EXPECT_EQ(rows[1].substr(0, 4), "1,1,");
+  // The two that finished first are two of levels 1 to 3, whichever the machine ran faster.
+  for (size_t i = 1; i < 3; ++i) EXPECT_NE(std::string("123").find(rows[i].substr(0, 1)), std::string::npos) << rows[i];
+  EXPECT_EQ(rows[1][1], ',');
   EXPECT_TRUE(fs::exists(out / "report.png"));
   EXPECT_NE(Read(dir / "err.txt").find("interrupted"), std::string::npos) << Read(dir / "err.txt");
 }
