@@ -14,15 +14,19 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/storage/FileCalls.h"
 #include "progress/PowerupManager.h"
 #include "scene/GameScene.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <memory>
+#include <utility>
 
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,8 +36,18 @@ using bench::UseLevel;
 
 // One physics step per frame, so a frame compares one to one with a bare step.
 constexpr float kFrame = 0.02f;
+// The game's own frame, 1/60 s: most frames have no physics step, some one.
+constexpr float kGameFrame = 1.f / 60.f;
 
-ClimbingRun NewRun(int level) { return ClimbingRun(level, kFrame, 120); }
+ClimbingRun NewRun(int level, float frameSeconds = kFrame) { return ClimbingRun(level, frameSeconds, 120); }
+
+// Counts the flushes to disk, so that a frame that saved (a level-up, a key) is told apart: its
+// fsync costs more than everything else in it and would hide the rest.
+int flushes = 0;
+int CountedFsync(int fd) {
+  ++flushes;
+  return ::fsync(fd);
+}
 
 void QuietLog() {
   static bool done = false;
@@ -93,21 +107,38 @@ void BM_FirstFrame(benchmark::State& state) {
 
 // The autopilot keeps the chef climbing; it is outside the game, so its own work is off the clock,
 // and so are the frames of a pause (an offer it declines) and the building of a new run after a
-// game over.
+// game over. Frames are the game's 1/60 s; a frame that saves to disk is timed apart
+// (`saving_frames`, `saving_frame_us`) and the iteration goes on to the next frame.
 void BM_RunFrame(benchmark::State& state) {
   QuietLog();
-  auto run = std::make_unique<ClimbingRun>(NewRun(static_cast<int>(state.range(0))));
-  long runs = 1;
+  const int level = static_cast<int>(state.range(0));
+  const auto realFsync = std::exchange(storage::Calls().fsync, CountedFsync);
+  auto run = std::make_unique<ClimbingRun>(NewRun(level, kGameFrame));
+  long runs = 1, frames = 0, savingFrames = 0;
+  double savingSeconds = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    if (!run->PlayOnThroughPause()) run = std::make_unique<ClimbingRun>(NewRun(static_cast<int>(state.range(0)))), ++runs;
-    run->Steer();
-    state.ResumeTiming();
-    run->Step();
+    for (;;) {
+      if (!run->PlayOnThroughPause()) run = std::make_unique<ClimbingRun>(NewRun(level, kGameFrame)), ++runs;
+      run->Steer();
+      const int before = flushes;
+      const auto start = std::chrono::steady_clock::now();
+      run->Step();
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      ++frames;
+      if (flushes == before) {
+        state.SetIterationTime(seconds);
+        break;
+      }
+      ++savingFrames;
+      savingSeconds += seconds;
+    }
   }
+  storage::Calls().fsync = realFsync;
   state.counters["bodies"] = run->world->physics().box2d().GetBodyCount();
   // Frames per run: a run that ends soon is timed mostly in its first frames.
-  state.counters["frames_per_run"] = static_cast<double>(state.iterations()) / static_cast<double>(runs);
+  state.counters["frames_per_run"] = static_cast<double>(frames) / static_cast<double>(runs);
+  state.counters["saving_frames"] = static_cast<double>(savingFrames);
+  state.counters["saving_frame_us"] = savingFrames ? 1e6 * savingSeconds / static_cast<double>(savingFrames) : 0;
 }
 
 void BM_BarePhysicsStep(benchmark::State& state) {
@@ -169,7 +200,7 @@ void BM_RunFrameDecksHeld(benchmark::State& state) {
 
 BENCHMARK(BM_SceneBuild)->Arg(1)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstFrame)->Arg(1)->Arg(50)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RunFrame)->Arg(1)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunFrame)->Arg(1)->Arg(50)->Arg(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunFrameDecksHeld)->Arg(1)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BarePhysicsStep)->Arg(1)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoxMovedStep)->Arg(1)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
