@@ -5,8 +5,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
-#include <thread>
 
 namespace bv::sdk {
 namespace {
@@ -15,7 +15,19 @@ namespace {
 constexpr auto kCheckTime = std::chrono::milliseconds(20);
 
 struct State {
+  // At exit the checks still waiting are dropped, as a phone's SDK drops its callbacks when the
+  // app goes: a short headless run must not wait for them.
+  ~State() {
+    {
+      std::lock_guard lock(mutex);
+      closing = true;
+    }
+    wake.notify_all();
+  }
+
   std::mutex mutex;
+  std::condition_variable wake;
+  bool closing = false;
   std::string status = AppServices::kAvailable;
   std::atomic<int> started{0};
   TaskThread worker;  // last: joined before the rest goes
@@ -39,10 +51,10 @@ void AppServices::CheckAndFixDependenciesAsync(std::function<void(const std::str
   State& s = state();
   ++s.started;
   s.worker.Post([&s, done = std::move(done)] {
-    std::this_thread::sleep_for(kCheckTime);
     std::string status;
     {
-      std::lock_guard lock(s.mutex);
+      std::unique_lock lock(s.mutex);
+      if (s.wake.wait_for(lock, kCheckTime, [&s] { return s.closing; })) return;
       status = s.status;
     }
     if (done) done(status);
