@@ -16,14 +16,21 @@ namespace bv::net {
 
 // The process's one multi handle and the requests in flight on it.
 struct Client {
-  Client() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi = curl_multi_init();
-    FramePump::Add([](double) { net::Poll(); });
-  }
+  Client() { FramePump::Add([](double) { net::Poll(); }); }
   ~Client() {
+    if (!multi) return;
     curl_multi_cleanup(multi);
     curl_global_cleanup();
+  }
+
+  // libcurl, and the TLS library it starts, are set up at the first transfer to a server: a run
+  // that reads only file:// documents never pays for them.
+  CURLM* Multi() {
+    if (!multi) {
+      curl_global_init(CURL_GLOBAL_DEFAULT);
+      multi = curl_multi_init();
+    }
+    return multi;
   }
 
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -69,6 +76,7 @@ struct Client {
   }
 
   void Start(HttpRequest& r, const HttpRequestDef& def) {
+    CURLM* transfers = Multi();
     CURL* easy = curl_easy_init();
     r.easy_ = easy;
     curl_slist* headers = nullptr;
@@ -98,7 +106,7 @@ struct Client {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     const CURLcode set = curl_easy_setopt(easy, CURLOPT_URL, def.url.c_str());
     if (set != CURLE_OK) return Finish(r, set);
-    if (curl_multi_add_handle(multi, easy) != CURLM_OK) return Finish(r, CURLE_FAILED_INIT);
+    if (curl_multi_add_handle(transfers, easy) != CURLM_OK) return Finish(r, CURLE_FAILED_INIT);
     inFlight.emplace(easy, &r);
   }
 
