@@ -11,7 +11,7 @@
 #include "game/GameOverTitle.h"
 #include "persist/NetworkCheck.h"
 #include "persist/NewJSONReader.h"
-#include "platform/ui/UiButton.h"
+#include "platform/ads/AdSdk.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
@@ -57,9 +57,10 @@ using ui::Label;
 using ui::Title;
 
 constexpr Color kCream{1.f, 0.96f, 0.86f, 1.f};
-// Overlays are nearly opaque: the buttons of the screen beneath must not show through.
-constexpr Color kDim{0.12f, 0.07f, 0.03f, 0.97f};
-constexpr Vec2 kWide{640, 150};
+// Overlays are opaque: nothing of the screen beneath shows through.
+constexpr Color kDim{0.12f, 0.07f, 0.03f, 1};
+// Wide enough for the longest caption ("MOTION: REDUCED") with room at both ends.
+constexpr Vec2 kWide{720, 150};
 constexpr Vec2 kSmall{150, 150};
 
 // The sound bank: one child per sound, named after the bank's field, so a trace names the field.
@@ -351,7 +352,7 @@ void BuildGameScene(World& w) {
   SceneObject& menu = ui::Screen(w, "mainMenuScreen", true, false, {0.99f, 0.87f, 0.6f, 1});
   SceneObject& title = Label(w, menu, "titleLabel", {540, 1500}, "BRIMVALE", 140);
   title.AddComponent<RGBTextEffect>();
-  SceneObject& start = Button(w, menu, "startButton", {540, 900}, {700, 200}, "PLAY",
+  SceneObject& start = Button(w, menu, "startButton", {540, 900}, {760, 200}, "PLAY",
                               "GameManager.StartGameButtonPressed()", call(&GameManager::StartGameButtonPressed));
   start.AddComponent<SmartUIAnimation>().selectedAnimation = SmartUIAnimation::Options::ShrinkAndExpand;
   start.GetComponent<SmartUIAnimation>()->minimumScale = 0.9f;
@@ -375,6 +376,7 @@ void BuildGameScene(World& w) {
   Back(Button(w, menuSettings, "menuSettingsCloseButton", {540, 400}, kWide, "BACK",
          "GameManager.ShowHideMenuSettingsScreen(false)", callWith(&GameManager::ShowHideMenuSettingsScreen, false)));
   SceneObject& consentStatus = Label(w, menuSettings, "consentStatusText", {540, 265}, "", 40);
+  consentStatus.GetComponent<UiRect>()->size.x = 1040;  // each choice's line fits on one line
   consentStatus.AddComponent<ConsentStatusText>().label = consentStatus.GetComponent<TextLabel>();
   gm.menuSettingsScreen = menuSettings;
 
@@ -391,13 +393,13 @@ void BuildGameScene(World& w) {
   SceneObject& keys = Label(w, shop, "shop_total_Keys", {800, 1600}, "", 64);
   texts.shop_total_Coins = coins.GetComponent<TextLabel>();
   texts.shop_total_Keys = keys.GetComponent<TextLabel>();
-  const int prices[4] = {500, 1250, 2500, 5000};
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < SkinManager::kSlots; ++i) {
     const std::string n = std::to_string(i);
-    Vec2 at{540, 1380.f - 230.f * static_cast<float>(i)};
+    const std::string price = std::to_string(skins.skinPrices[static_cast<size_t>(i)]);
+    Vec2 at{540, 1400.f - 220.f * static_cast<float>(i)};
     Image(w, shop, "skinPreview" + n, {220, at.y}, {160, 160}, "ChefSkin" + std::to_string(i + 1));
     SceneObject& buy = Button(w, shop, "skinBuyButtons" + n, {680, at.y}, {520, 170},
-                              "BUY <sprite name=\"CheeseCurrency\"> " + std::to_string(prices[i]),
+                              "BUY <sprite name=\"CheeseCurrency\"> " + price,
                               "SkinManager.PurchaseSkin(" + n + ")", [sk, i] { if (sk) sk->PurchaseSkin(i); });
     // The worn skin's button is green with a tick, unlike the orange EQUIP of the others.
     SceneObject& equipped = Button(w, shop, "skinEquippedButtons" + n, {680, at.y}, {520, 170}, "\u2713 EQUIPPED",
@@ -407,8 +409,7 @@ void BuildGameScene(World& w) {
                                 "SkinManager.EquipSkin(" + n + ")", [sk, i] { if (sk) sk->EquipSkin(i); });
     // A locked slot shows what it will cost once the one before it is bought.
     SceneObject& locked = Image(w, shop, "skinLockedButtons" + n, {680, at.y}, {520, 170}, "Locked");
-    InkLabel(w, locked, "skinLockedPrice" + n, {720, at.y}, "<sprite name=\"CheeseCurrency\"> " + std::to_string(prices[i]),
-             52);
+    InkLabel(w, locked, "skinLockedPrice" + n, {720, at.y}, "<sprite name=\"CheeseCurrency\"> " + price, 52);
     for (SceneObject* state : {&buy, &equipped, &owned, &locked}) state->SetActive(false);
     skins.skinBuyButtons[i] = buy;
     skins.skinEquippedButtons[i] = equipped;
@@ -416,15 +417,16 @@ void BuildGameScene(World& w) {
     skins.skinLockedButtons[i] = locked;
   }
   Ref<PointSystem> ps(points);
-  Button(w, shop, "buyKeyButton", {330, 420}, {500, 170}, "KEY <sprite name=\"CheeseCurrency\"> 250",
+  Button(w, shop, "buyKeyButton", {280, 480}, {440, 170}, "KEY <sprite name=\"CheeseCurrency\"> 250",
          "PointSystem.AddKeyWithCheese()", [ps] { if (ps) ps->AddKeyWithCheese(); });
-  Button(w, shop, "keyInformationButton", {990, 420}, {120, 120}, "?", "GameManager.ShowHideKeyInformationScreen(true)",
+  Button(w, shop, "keyInformationButton", {955, 480}, kSmall, "?", "GameManager.ShowHideKeyInformationScreen(true)",
          callWith(&GameManager::ShowHideKeyInformationScreen, true));
-  SceneObject& buyCheese = Button(w, shop, "buyCheeseItem", {750, 420}, {320, 170}, "<sprite name=\"WatchAd\"> +200",
+  SceneObject& buyCheese = Button(w, shop, "buyCheeseItem", {690, 480}, {320, 170}, "<sprite name=\"WatchAd\"> +200",
                                   watchBinding("BuyKeyButtonPressed"), watch(&Rewarded::BuyKeyButtonPressed));
   buyCheese.SetActive(false);
   rewarded.buyCheeseItem = buyCheese;
-  Back(Button(w, shop, "shopBackButton", {540, 200}, kWide, "BACK", "GameManager.ShowHideShop(false)",
+  // The lowest button stands clear of the banner along the bottom.
+  Back(Button(w, shop, "shopBackButton", {540, kBannerHeight + 120}, kWide, "BACK", "GameManager.ShowHideShop(false)",
          callWith(&GameManager::ShowHideShop, false)));
   gm.shop = shop;
 
@@ -447,7 +449,7 @@ void BuildGameScene(World& w) {
   SceneObject& play = ui::Screen(w, "gamePlayScreen", true, false);
   // The counters sit on a dark bar across the top, so nothing of the course passes under them:
   // cheese and keys with their icons, the platforms still to climb, the level.
-  Image(w, play, "hudBar", {540, 1800}, {1080, 240}, "Panel", {0.25f, 0.15f, 0.08f, 0.92f});
+  Image(w, play, "hudBar", {540, 1800}, {1080, 240}, "Panel", {0.25f, 0.15f, 0.08f, 1});
   Image(w, play, "hudCheeseIcon", {80, 1855}, {92, 80}, "CheeseCurrency");
   points.gameDuringCheese = Label(w, play, "gameDuringCheese", {200, 1855}, "0", 72).GetComponent<TextLabel>();
   Image(w, play, "hudKeyIcon", {80, 1745}, {96, 60}, "KeyTextSprite");
