@@ -37,6 +37,7 @@
 #include "presentation/DontDestroyOnLoadScript.h"
 #include "presentation/KeyOnscreenDisaplyScript.h"
 #include "presentation/PreventScreenCapture.h"
+#include "presentation/PriceTag.h"
 #include "presentation/RGBTextEffect.h"
 #include "presentation/SmartUIAnimation.h"
 #include "presentation/SoundManager.h"
@@ -401,6 +402,9 @@ void BuildGameScene(World& w) {
     SceneObject& buy = Button(w, shop, "skinBuyButtons" + n, {680, at.y}, {520, 170},
                               "BUY <sprite name=\"CheeseCurrency\"> " + price,
                               "SkinManager.PurchaseSkin(" + n + ")", [sk, i] { if (sk) sk->PurchaseSkin(i); });
+    PriceTag& tag = buy.AddComponent<PriceTag>();
+    tag.price = skins.skinPrices[static_cast<size_t>(i)];
+    tag.balance = texts.shop_total_Coins;
     // The worn skin's button is green with a tick, unlike the orange EQUIP of the others.
     SceneObject& equipped = Button(w, shop, "skinEquippedButtons" + n, {680, at.y}, {520, 170}, "\u2713 EQUIPPED",
                                    "SkinManager.UnequipSkin()", [sk] { if (sk) sk->UnequipSkin(); });
