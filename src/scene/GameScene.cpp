@@ -36,6 +36,7 @@
 #include "presentation/ComfortSettings.h"
 #include "presentation/DontDestroyOnLoadScript.h"
 #include "presentation/KeyOnscreenDisaplyScript.h"
+#include "presentation/PowerupTimerBar.h"
 #include "presentation/PreventScreenCapture.h"
 #include "presentation/PriceTag.h"
 #include "presentation/RGBTextEffect.h"
@@ -101,7 +102,8 @@ Ref<UiImage> SoundButton(World& w, SceneObject& screen, const std::string& butto
 }
 
 // The camera, the chef with its visuals and walls, the power-up manager and the course builders.
-void BuildWorld(World& w, SceneObject& gmObject, PointSystem& points, GameManager& gm, const Ref<SkinManager>& skins) {
+PowerupManager& BuildWorld(World& w, SceneObject& gmObject, PointSystem& points, GameManager& gm,
+                           const Ref<SkinManager>& skins) {
   SceneObject& camera = w.CreateObject("Main Camera");
   camera.SetPosition({0, 2.5f, -10});
   const float viewHalf = camera.AddComponent<Camera>().orthographicSize;
@@ -215,6 +217,34 @@ void BuildWorld(World& w, SceneObject& gmObject, PointSystem& points, GameManage
   cheese.gameManager = gmObject;
 
   rain.AddComponent<FallingCheeseSpawner>().fallingCheese = course.fallingCheese;
+  return powerups;
+}
+
+// Under the HUD's bar, one slot per power-up (CheeseJet, Shield, Wrench), each with its pickup's
+// icon and a bar that empties as the power-up's time runs out; a slot shows only while its
+// power-up runs.
+void PowerupTimerBars(World& w, SceneObject& play, PowerupManager& powerups) {
+  // Hidden until the bars' first frame: each picture's alpha is what the bar switches.
+  const struct {
+    const char* name;
+    const char* icon;
+    Color fill;
+  } slots[] = {{"hudCheeseJetTime", "PickupCheeseJet", {1.f, 0.6f, 0.24f, 0}},
+               {"hudShieldTime", "PickupShield", {0.29f, 0.64f, 1.f, 0}},
+               {"hudWrenchTime", "PickupWrench", {0.36f, 0.79f, 0.42f, 0}}};
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = slots[i].name;
+    const float x = 180.f + 360.f * static_cast<float>(i), y = 1638;  // hanging from the bar
+    SceneObject& slot = Image(w, play, name, {x, y}, {310, 84}, "Panel", {0.25f, 0.15f, 0.08f, 0});
+    Image(w, slot, name + "Icon", {x - 110, y}, {66, 66}, slots[i].icon, {1, 1, 1, 0});
+    SceneObject& track = Image(w, slot, name + "Track", {x + 40, y}, {190, 28}, "Panel", {0.1f, 0.06f, 0.03f, 0});
+    SceneObject& fill = Image(w, track, name + "Fill", {x + 40, y}, {190, 20}, "Panel", slots[i].fill);
+    PowerupTimerBar& bar = slot.AddComponent<PowerupTimerBar>();
+    bar.powerup = i;
+    bar.manager = powerups;
+    bar.track = track.GetComponent<UiRect>();
+    bar.fill = fill.GetComponent<UiRect>();
+  }
 }
 
 // Marks the way back from a screen: Escape presses it.
@@ -338,7 +368,7 @@ void BuildGameScene(World& w) {
   Ref<SkinManager> sk(skins);
 
   // ---- the level world
-  BuildWorld(w, gmObject, points, gm, sk);
+  PowerupManager& powerups = BuildWorld(w, gmObject, points, gm, sk);
 
   // ---- screens, bottom to top
   SceneObject& noInternet = ui::Screen(w, "noInternetConnectionScreen", false, true, {0.98f, 0.9f, 0.7f, 1});
@@ -474,6 +504,7 @@ void BuildGameScene(World& w) {
     label.SetActive(false);
     (std::string(field) == "ready" ? gm.ready : std::string(field) == "set" ? gm.set : gm.go) = label;
   }
+  PowerupTimerBars(w, play, powerups);
   SceneObject& keyPopup = Image(w, play, "keyOnScreenDisaply", {540, 1300}, {300, 300}, "KeyTextSprite");
   keyPopup.AddComponent<KeyOnscreenDisaplyScript>();
   keyPopup.SetActive(false);
