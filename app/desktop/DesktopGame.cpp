@@ -1,5 +1,6 @@
 #include "DesktopGame.h"
 
+#include "BannerTouches.h"
 #include "DesktopInput.h"
 #include "FramePacer.h"
 #include "GameWindow.h"
@@ -129,9 +130,10 @@ class EventPump {
 
  private:
   // While a sandbox ad or the consent dialog covers the screen, taps and keys are theirs and
-  // the game's finger is lifted.
+  // the game's finger is lifted; a press begun on the banner is always the banner's.
   bool ToOverlay(const SDL_Event& e, const DesktopInput::Geometry& g) {
     if (e.type == SDL_KEYDOWN && !e.key.repeat && SandboxOverlay::Key(e.key.keysym.sym)) return true;
+    if (banner_.Take(e, g)) return true;
     if (!SandboxOverlay::Covers()) return false;
     // Keys pressed over an ad or the dialog are theirs, but for full screen and screenshots;
     // key releases still pass, so nothing stays held.
@@ -153,6 +155,7 @@ class EventPump {
   PointerFeed feed_;
   DesktopInput input_{feed_};
   bool quit_ = false;
+  BannerTouches banner_;
 };
 
 int PlayByHand(World& world, EventPump& events, const GameWindow& window) {

@@ -15,7 +15,7 @@ namespace bv::desktop {
 namespace {
 
 // Reference-pixel layout (1080 × 1920, origin bottom left).
-constexpr Vec2 kBannerCenter{540, 75}, kBannerSize{1080, 150};
+constexpr Vec2 kBannerCenter{540, kBannerHeight / 2}, kBannerSize{1080, kBannerHeight};
 
 bool Inside(Vec2 p, Vec2 center, Vec2 size) {
   return std::fabs(p.x - center.x) <= size.x / 2 && std::fabs(p.y - center.y) <= size.y / 2;
@@ -46,6 +46,10 @@ bool SandboxOverlay::Tap(Vec2 p) {
 bool SandboxOverlay::Key(SDL_Keycode key) {
   SandboxAdNetwork& ads = SandboxAdNetwork::Shared();
   return key == SDLK_ESCAPE && ads.shownAd() && ads.shownAd()->closable() && ads.Close();
+}
+
+bool SandboxOverlay::OnBanner(Vec2 p) {
+  return SandboxAdNetwork::Shared().visibleBanner() && Inside(p, kBannerCenter, kBannerSize);
 }
 
 void SandboxOverlay::Fill(const Viewport& v, Vec2 center, Vec2 size, SDL_Color c) {

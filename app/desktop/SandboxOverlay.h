@@ -14,7 +14,7 @@ namespace bv::desktop {
 class TextPainter;
 
 // The sandbox ad network and consent SDK in the window, above everything the game draws: the
-// banner strip at the bottom centre, a full-screen ad with its countdown and then its close
+// banner strip along the bottom, a full-screen ad with its countdown and then its close
 // button, and the consent dialog. They are the SDKs' own screens, not the game's: touches on
 // them never reach the game. The publisher's key and code are never drawn.
 class SandboxOverlay {
@@ -34,6 +34,8 @@ class SandboxOverlay {
   static bool Tap(Vec2 reference);
   // Escape closes an ad once its close button shows. True when the key was used.
   static bool Key(SDL_Keycode key);
+  // A banner shows and the reference point lies on it (see BannerTouches).
+  static bool OnBanner(Vec2 reference);
 
  private:
   void Fill(const Viewport& v, Vec2 center, Vec2 size, SDL_Color color);

@@ -11,7 +11,7 @@
 #include "game/GameOverTitle.h"
 #include "persist/NetworkCheck.h"
 #include "persist/NewJSONReader.h"
-#include "platform/ui/UiButton.h"
+#include "platform/ads/AdSdk.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
@@ -36,7 +36,9 @@
 #include "presentation/ComfortSettings.h"
 #include "presentation/DontDestroyOnLoadScript.h"
 #include "presentation/KeyOnscreenDisaplyScript.h"
+#include "presentation/PowerupTimerBar.h"
 #include "presentation/PreventScreenCapture.h"
+#include "presentation/PriceTag.h"
 #include "presentation/RGBTextEffect.h"
 #include "presentation/SmartUIAnimation.h"
 #include "presentation/SoundManager.h"
@@ -57,9 +59,10 @@ using ui::Label;
 using ui::Title;
 
 constexpr Color kCream{1.f, 0.96f, 0.86f, 1.f};
-// Overlays are nearly opaque: the buttons of the screen beneath must not show through.
-constexpr Color kDim{0.12f, 0.07f, 0.03f, 0.97f};
-constexpr Vec2 kWide{640, 150};
+// Overlays are opaque: nothing of the screen beneath shows through.
+constexpr Color kDim{0.12f, 0.07f, 0.03f, 1};
+// Wide enough for the longest caption ("MOTION: REDUCED") with room at both ends.
+constexpr Vec2 kWide{720, 150};
 constexpr Vec2 kSmall{150, 150};
 
 // The sound bank: one child per sound, named after the bank's field, so a trace names the field.
@@ -99,7 +102,8 @@ Ref<UiImage> SoundButton(World& w, SceneObject& screen, const std::string& butto
 }
 
 // The camera, the chef with its visuals and walls, the power-up manager and the course builders.
-void BuildWorld(World& w, SceneObject& gmObject, PointSystem& points, GameManager& gm, const Ref<SkinManager>& skins) {
+PowerupManager& BuildWorld(World& w, SceneObject& gmObject, PointSystem& points, GameManager& gm,
+                           const Ref<SkinManager>& skins) {
   SceneObject& camera = w.CreateObject("Main Camera");
   camera.SetPosition({0, 2.5f, -10});
   const float viewHalf = camera.AddComponent<Camera>().orthographicSize;
@@ -213,6 +217,34 @@ void BuildWorld(World& w, SceneObject& gmObject, PointSystem& points, GameManage
   cheese.gameManager = gmObject;
 
   rain.AddComponent<FallingCheeseSpawner>().fallingCheese = course.fallingCheese;
+  return powerups;
+}
+
+// Under the HUD's bar, one slot per power-up (CheeseJet, Shield, Wrench), each with its pickup's
+// icon and a bar that empties as the power-up's time runs out; a slot shows only while its
+// power-up runs.
+void PowerupTimerBars(World& w, SceneObject& play, PowerupManager& powerups) {
+  // Hidden until the bars' first frame: each picture's alpha is what the bar switches.
+  const struct {
+    const char* name;
+    const char* icon;
+    Color fill;
+  } slots[] = {{"hudCheeseJetTime", "PickupCheeseJet", {1.f, 0.6f, 0.24f, 0}},
+               {"hudShieldTime", "PickupShield", {0.29f, 0.64f, 1.f, 0}},
+               {"hudWrenchTime", "PickupWrench", {0.36f, 0.79f, 0.42f, 0}}};
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = slots[i].name;
+    const float x = 180.f + 360.f * static_cast<float>(i), y = 1638;  // hanging from the bar
+    SceneObject& slot = Image(w, play, name, {x, y}, {310, 84}, "Panel", {0.25f, 0.15f, 0.08f, 0});
+    Image(w, slot, name + "Icon", {x - 110, y}, {66, 66}, slots[i].icon, {1, 1, 1, 0});
+    SceneObject& track = Image(w, slot, name + "Track", {x + 40, y}, {190, 28}, "Panel", {0.1f, 0.06f, 0.03f, 0});
+    SceneObject& fill = Image(w, track, name + "Fill", {x + 40, y}, {190, 20}, "Panel", slots[i].fill);
+    PowerupTimerBar& bar = slot.AddComponent<PowerupTimerBar>();
+    bar.powerup = i;
+    bar.manager = powerups;
+    bar.track = track.GetComponent<UiRect>();
+    bar.fill = fill.GetComponent<UiRect>();
+  }
 }
 
 // Marks the way back from a screen: Escape presses it.
@@ -336,7 +368,7 @@ void BuildGameScene(World& w) {
   Ref<SkinManager> sk(skins);
 
   // ---- the level world
-  BuildWorld(w, gmObject, points, gm, sk);
+  PowerupManager& powerups = BuildWorld(w, gmObject, points, gm, sk);
 
   // ---- screens, bottom to top
   SceneObject& noInternet = ui::Screen(w, "noInternetConnectionScreen", false, true, {0.98f, 0.9f, 0.7f, 1});
@@ -351,7 +383,7 @@ void BuildGameScene(World& w) {
   SceneObject& menu = ui::Screen(w, "mainMenuScreen", true, false, {0.99f, 0.87f, 0.6f, 1});
   SceneObject& title = Label(w, menu, "titleLabel", {540, 1500}, "BRIMVALE", 140);
   title.AddComponent<RGBTextEffect>();
-  SceneObject& start = Button(w, menu, "startButton", {540, 900}, {700, 200}, "PLAY",
+  SceneObject& start = Button(w, menu, "startButton", {540, 900}, {760, 200}, "PLAY",
                               "GameManager.StartGameButtonPressed()", call(&GameManager::StartGameButtonPressed));
   start.AddComponent<SmartUIAnimation>().selectedAnimation = SmartUIAnimation::Options::ShrinkAndExpand;
   start.GetComponent<SmartUIAnimation>()->minimumScale = 0.9f;
@@ -375,6 +407,7 @@ void BuildGameScene(World& w) {
   Back(Button(w, menuSettings, "menuSettingsCloseButton", {540, 400}, kWide, "BACK",
          "GameManager.ShowHideMenuSettingsScreen(false)", callWith(&GameManager::ShowHideMenuSettingsScreen, false)));
   SceneObject& consentStatus = Label(w, menuSettings, "consentStatusText", {540, 265}, "", 40);
+  consentStatus.GetComponent<UiRect>()->size.x = 1040;  // each choice's line fits on one line
   consentStatus.AddComponent<ConsentStatusText>().label = consentStatus.GetComponent<TextLabel>();
   gm.menuSettingsScreen = menuSettings;
 
@@ -391,14 +424,17 @@ void BuildGameScene(World& w) {
   SceneObject& keys = Label(w, shop, "shop_total_Keys", {800, 1600}, "", 64);
   texts.shop_total_Coins = coins.GetComponent<TextLabel>();
   texts.shop_total_Keys = keys.GetComponent<TextLabel>();
-  const int prices[4] = {500, 1250, 2500, 5000};
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < SkinManager::kSlots; ++i) {
     const std::string n = std::to_string(i);
-    Vec2 at{540, 1380.f - 230.f * static_cast<float>(i)};
+    const std::string price = std::to_string(skins.skinPrices[static_cast<size_t>(i)]);
+    Vec2 at{540, 1400.f - 220.f * static_cast<float>(i)};
     Image(w, shop, "skinPreview" + n, {220, at.y}, {160, 160}, "ChefSkin" + std::to_string(i + 1));
     SceneObject& buy = Button(w, shop, "skinBuyButtons" + n, {680, at.y}, {520, 170},
-                              "BUY <sprite name=\"CheeseCurrency\"> " + std::to_string(prices[i]),
+                              "BUY <sprite name=\"CheeseCurrency\"> " + price,
                               "SkinManager.PurchaseSkin(" + n + ")", [sk, i] { if (sk) sk->PurchaseSkin(i); });
+    PriceTag& tag = buy.AddComponent<PriceTag>();
+    tag.price = skins.skinPrices[static_cast<size_t>(i)];
+    tag.balance = texts.shop_total_Coins;
     // The worn skin's button is green with a tick, unlike the orange EQUIP of the others.
     SceneObject& equipped = Button(w, shop, "skinEquippedButtons" + n, {680, at.y}, {520, 170}, "\u2713 EQUIPPED",
                                    "SkinManager.UnequipSkin()", [sk] { if (sk) sk->UnequipSkin(); });
@@ -407,8 +443,7 @@ void BuildGameScene(World& w) {
                                 "SkinManager.EquipSkin(" + n + ")", [sk, i] { if (sk) sk->EquipSkin(i); });
     // A locked slot shows what it will cost once the one before it is bought.
     SceneObject& locked = Image(w, shop, "skinLockedButtons" + n, {680, at.y}, {520, 170}, "Locked");
-    InkLabel(w, locked, "skinLockedPrice" + n, {720, at.y}, "<sprite name=\"CheeseCurrency\"> " + std::to_string(prices[i]),
-             52);
+    InkLabel(w, locked, "skinLockedPrice" + n, {720, at.y}, "<sprite name=\"CheeseCurrency\"> " + price, 52);
     for (SceneObject* state : {&buy, &equipped, &owned, &locked}) state->SetActive(false);
     skins.skinBuyButtons[i] = buy;
     skins.skinEquippedButtons[i] = equipped;
@@ -416,15 +451,16 @@ void BuildGameScene(World& w) {
     skins.skinLockedButtons[i] = locked;
   }
   Ref<PointSystem> ps(points);
-  Button(w, shop, "buyKeyButton", {330, 420}, {500, 170}, "KEY <sprite name=\"CheeseCurrency\"> 250",
+  Button(w, shop, "buyKeyButton", {280, 480}, {440, 170}, "KEY <sprite name=\"CheeseCurrency\"> 250",
          "PointSystem.AddKeyWithCheese()", [ps] { if (ps) ps->AddKeyWithCheese(); });
-  Button(w, shop, "keyInformationButton", {990, 420}, {120, 120}, "?", "GameManager.ShowHideKeyInformationScreen(true)",
+  Button(w, shop, "keyInformationButton", {955, 480}, kSmall, "?", "GameManager.ShowHideKeyInformationScreen(true)",
          callWith(&GameManager::ShowHideKeyInformationScreen, true));
-  SceneObject& buyCheese = Button(w, shop, "buyCheeseItem", {750, 420}, {320, 170}, "<sprite name=\"WatchAd\"> +200",
+  SceneObject& buyCheese = Button(w, shop, "buyCheeseItem", {690, 480}, {320, 170}, "<sprite name=\"WatchAd\"> +200",
                                   watchBinding("BuyKeyButtonPressed"), watch(&Rewarded::BuyKeyButtonPressed));
   buyCheese.SetActive(false);
   rewarded.buyCheeseItem = buyCheese;
-  Back(Button(w, shop, "shopBackButton", {540, 200}, kWide, "BACK", "GameManager.ShowHideShop(false)",
+  // The lowest button stands clear of the banner along the bottom.
+  Back(Button(w, shop, "shopBackButton", {540, kBannerHeight + 120}, kWide, "BACK", "GameManager.ShowHideShop(false)",
          callWith(&GameManager::ShowHideShop, false)));
   gm.shop = shop;
 
@@ -447,7 +483,7 @@ void BuildGameScene(World& w) {
   SceneObject& play = ui::Screen(w, "gamePlayScreen", true, false);
   // The counters sit on a dark bar across the top, so nothing of the course passes under them:
   // cheese and keys with their icons, the platforms still to climb, the level.
-  Image(w, play, "hudBar", {540, 1800}, {1080, 240}, "Panel", {0.25f, 0.15f, 0.08f, 0.92f});
+  Image(w, play, "hudBar", {540, 1800}, {1080, 240}, "Panel", {0.25f, 0.15f, 0.08f, 1});
   Image(w, play, "hudCheeseIcon", {80, 1855}, {92, 80}, "CheeseCurrency");
   points.gameDuringCheese = Label(w, play, "gameDuringCheese", {200, 1855}, "0", 72).GetComponent<TextLabel>();
   Image(w, play, "hudKeyIcon", {80, 1745}, {96, 60}, "KeyTextSprite");
@@ -468,6 +504,7 @@ void BuildGameScene(World& w) {
     label.SetActive(false);
     (std::string(field) == "ready" ? gm.ready : std::string(field) == "set" ? gm.set : gm.go) = label;
   }
+  PowerupTimerBars(w, play, powerups);
   SceneObject& keyPopup = Image(w, play, "keyOnScreenDisaply", {540, 1300}, {300, 300}, "KeyTextSprite");
   keyPopup.AddComponent<KeyOnscreenDisaplyScript>();
   keyPopup.SetActive(false);

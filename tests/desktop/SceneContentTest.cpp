@@ -2,7 +2,10 @@
 // text's inline icon or a behaviour's sprite field names, and every clip of a sound source,
 // including those of template copies that only appear during a run.
 #include "ProceduralArt.h"
+#include "SceneDrawer.h"
 #include "SoundSynth.h"
+#include "SpriteTextures.h"
+#include "TextPainter.h"
 
 #include "support/GameSceneFixture.h"
 
@@ -13,17 +16,26 @@
 #include "platform/audio/SoundSource.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiImage.h"
 #include "player/PlayerEngine.h"
 #include "presentation/SoundManager.h"
 #include "progress/PowerupManager.h"
 
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
 #include <set>
 
 namespace bv::testing {
 namespace {
 
 using desktop::ProceduralArt;
+using desktop::SceneDrawer;
+using desktop::SpriteTextures;
+using desktop::TextPainter;
 using desktop::SoundSynth;
 
 class DesktopSceneContent : public GameSceneFixture {
@@ -98,6 +110,112 @@ TEST_F(DesktopSceneContent, EveryClipTheSceneNamesIsSynthesised) {
   EXPECT_GE(clips.size(), 20u);
   EXPECT_TRUE(clips.count("music"));
   for (const std::string& clip : clips) EXPECT_TRUE(SoundSynth::Knows(clip)) << "no sound for \"" << clip << "\"";
+}
+
+// Where a text's ink falls when the drawer paints it alone in a box, at the smallest window
+// (540 × 960), over black: output pixels, and the box there.
+struct Ink {
+  SDL_Rect box, ink;
+};
+
+class PaintedText {
+ public:
+  PaintedText() {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32);
+    renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+    if (!renderer_ || (!TTF_WasInit() && TTF_Init() != 0)) return;
+    sprites_ = std::make_unique<SpriteTextures>(renderer_);
+    text_ = TextPainter::Open(renderer_, *sprites_, &error_);
+  }
+  ~PaintedText() {
+    text_.reset();
+    sprites_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+  }
+  bool ready() const { return text_ != nullptr; }
+  const std::string& error() const { return error_; }
+
+  Ink Paint(Vec2 size, const std::string& text, float fontSize) {
+    World world;
+    SceneObject& o = world.CreateObject("text");
+    o.SetPosition({540, 960, 0});
+    o.AddComponent<UiRect>(size, false);
+    o.AddComponent<TextLabel>(text, fontSize);
+    SceneDrawer drawer(renderer_, *sprites_, text_.get());
+    drawer.Render(world);
+    SDL_RenderFlush(renderer_);
+    const int w = static_cast<int>(size.x / 2), h = static_cast<int>(size.y / 2);
+    Ink result{{270 - w / 2, 480 - h / 2, w, h}, {540, 960, 0, 0}};
+    int right = -1, bottom = -1;
+    for (int y = 0; y < 960; ++y) {
+      const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
+      for (int x = 0; x < 540; ++x)
+        if (row[x * 4] + row[x * 4 + 1] + row[x * 4 + 2] > 90) {
+          result.ink.x = std::min(result.ink.x, x), result.ink.y = std::min(result.ink.y, y);
+          right = std::max(right, x), bottom = std::max(bottom, y);
+        }
+    }
+    result.ink.w = right - result.ink.x + 1, result.ink.h = bottom - result.ink.y + 1;
+    return result;
+  }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SpriteTextures> sprites_;
+  std::unique_ptr<TextPainter> text_;
+  std::string error_ = "no renderer or no font library";
+};
+
+// Every button's caption, in each of the texts the game gives it (every steering and motion
+// setting), stands clear of the button's rounded ends and inside its height; each line the privacy
+// choice can show fits on one line, so no word is left alone on a second.
+TEST_F(DesktopSceneContent, CaptionsStandClearOfTheirButtonsEnds) {
+  PaintedText painter;
+  ASSERT_TRUE(painter.ready()) << painter.error();
+
+  Press("menuSettingsButton");
+  struct Caption {
+    std::string name, text;
+    Vec2 size;
+    float fontSize;
+  };
+  std::vector<Caption> captions;
+  std::set<std::string> seen;
+  auto collect = [&] {
+    for (const auto& o : world->objects())
+      if (const auto* label = o->GetComponent<TextLabel>(); label && o->GetComponent<UiButton>())
+        if (seen.insert(o->name() + "\n" + label->text()).second)
+          captions.push_back({o->name(), label->text(), o->GetComponent<UiRect>()->size, label->fontSize});
+  };
+  collect();
+  Press("menuMotionButton");
+  for (int i = 0; i < 4; ++i) {
+    Press("menuSteeringButton");
+    collect();
+  }
+  for (const Caption& c : captions) {
+    if (c.text.empty()) continue;
+    SCOPED_TRACE(c.name + ": " + c.text);
+    const Ink ink = painter.Paint(c.size, c.text, c.fontSize);
+    const int clear = ink.box.h / 5;  // a fifth of the height: off the rounded ends
+    EXPECT_GE(ink.ink.x - ink.box.x, clear);
+    EXPECT_GE(ink.box.x + ink.box.w - (ink.ink.x + ink.ink.w), clear);
+    EXPECT_GE(ink.ink.y, ink.box.y);
+    EXPECT_LE(ink.ink.y + ink.ink.h, ink.box.y + ink.box.h);
+  }
+
+  const auto& status = Get<TextLabel>("consentStatusText");
+  const Vec2 box = Get<UiRect>("consentStatusText").size;
+  for (const char* line : {"Ads: not personalised (you rejected all)", "Ads: personalised (you accepted all)",
+                           "Ads: partly personalised (9 of 10 purposes)", "Ads: the privacy choice cannot be read"}) {
+    SCOPED_TRACE(line);
+    const Ink ink = painter.Paint(box, line, status.fontSize);
+    EXPECT_LT(ink.ink.h, status.fontSize / 2 * 1.6f);  // one line of the font's height, not two
+    EXPECT_GE(ink.ink.x, ink.box.x);
+    EXPECT_LE(ink.ink.x + ink.ink.w, ink.box.x + ink.box.w);
+  }
 }
 
 }  // namespace

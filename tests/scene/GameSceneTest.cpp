@@ -3,9 +3,13 @@
 #include "level/LevelSpawner.h"
 #include "persist/SaveData.h"
 #include "persist/SaveSystem.h"
+#include "platform/ads/AdSdk.h"
 #include "platform/physics/Body2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
 #include "player/PlayerEngine.h"
 #include "progress/PowerupManager.h"
 
@@ -49,6 +53,39 @@ TEST_F(GameSceneTest, TheStoveEdgeTopIsTheFallLine) {
     body.SetVelocity({0, 0});
     driver->Advance(2);
     EXPECT_EQ(Shown("fallingReviveScreen") || Shown("gameOverScreen"), lost) << offset;
+  }
+}
+
+// Every button of every screen, in every state the scene builds (the shop's four per slot, the
+// offers' hidden ones), is a fingertip wide at the smallest window, 540 × 960 (48 pixels there,
+// 96 of the 1080 × 1920 layout), and lies on screen above the banner along the bottom.
+TEST_F(GameSceneTest, EveryButtonIsFingertipSizedAndClearOfTheBanner) {
+  constexpr float kFingertip = 48 * 1080.f / 540;
+  int buttons = 0;
+  for (const auto& o : world->objects()) {
+    if (!o->GetComponent<UiButton>()) continue;
+    ++buttons;
+    const UiRect& rect = *o->GetComponent<UiRect>();
+    const Vec3 scale = o->lossyScale();
+    const Vec2 size{rect.size.x * std::fabs(scale.x), rect.size.y * std::fabs(scale.y)};
+    const Vec2 c = rect.center();
+    EXPECT_GE(std::min(size.x, size.y), kFingertip) << o->name();
+    EXPECT_GE(c.x - size.x / 2, 0) << o->name();
+    EXPECT_LE(c.x + size.x / 2, 1080) << o->name();
+    EXPECT_GE(c.y - size.y / 2, kBannerHeight) << o->name();
+    EXPECT_LE(c.y + size.y / 2, 1920) << o->name();
+  }
+  EXPECT_GT(buttons, 30);  // the scene's buttons were found, not none
+}
+
+// A screen that opens over another hides it whole: its panel lets nothing of the one beneath
+// through (the menu's title and SHOP button behind the settings).
+TEST_F(GameSceneTest, ScreensWithAPanelAreOpaque) {
+  for (const auto& o : world->objects()) {
+    if (o->parent() || !o->GetComponent<UiRect>()) continue;
+    if (const auto* panel = o->GetComponent<UiImage>(); panel && panel->sprite == "Panel") {
+      EXPECT_EQ(panel->color.a, 1) << o->name();
+    }
   }
 }
 

@@ -27,6 +27,10 @@ struct AdReward {
 
 enum class BannerPosition { BottomCenter, TopCenter };
 
+// A banner spans the screen's width at its edge, this tall in the UI's reference pixels
+// (1080 × 1920): a phone's standard banner. The game's screens keep their controls out of it.
+constexpr float kBannerHeight = 150;
+
 // The advertising mediation SDK: one SDK key and user, then banners, interstitials and rewarded
 // ads by unit identifier. Notifications are delivered on the main thread only, from a queue
 // drained once per frame (FramePump); a handler added while its notification is being
