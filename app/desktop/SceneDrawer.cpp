@@ -1,6 +1,7 @@
 #include "SceneDrawer.h"
 
 #include "ChefArt.h"
+#include "Feedback.h"
 #include "ProceduralArt.h"
 #include "SpriteTextures.h"
 #include "TextPainter.h"
@@ -127,9 +128,11 @@ void SceneDrawer::Render(World& world) {
       return a.renderer->sortingOrder < b.renderer->sortingOrder;
     });
     for (const WorldSprite& s : queue_) DrawSprite(s, *camera);
+    if (feedback_) feedback_->DrawWorld(renderer_, sprites_, text_, viewport_, *camera);
   }
 
   for (const SceneObject* root : screens_) DrawUi(*root);
+  if (feedback_) feedback_->DrawHud(text_, viewport_);
 
   // The keyboard's focus: a ring round the button that Enter would press.
   if (const auto* events = world.FindComponent<UiEventSystem>())
@@ -181,16 +184,18 @@ void SceneDrawer::DrawSprite(const WorldSprite& s, const Camera& camera) {
   const SpriteRenderer& r = *s.renderer;
   const Vec3 scale = o.lossyScale();
   const float ppu = viewport_.height() / camera.viewHeight();
-  const float w = r.size.x * std::fabs(scale.x) * ppu, h = r.size.y * std::fabs(scale.y) * ppu;
+  float w = r.size.x * std::fabs(scale.x) * ppu, h = r.size.y * std::fabs(scale.y) * ppu;
   ArtLook look;
   if (ProceduralArt::HasLooks(r.sprite))
     if (const auto* anim = o.GetComponent<Animator>())
       look = {anim->GetInteger("Skin"), ChefArt::PoseFromState(anim->state())};
-  const SpriteTurn turn = TurnOf(o, scale, r.flipX);
+  SpriteTurn turn = TurnOf(o, scale, r.flipX);
+  Vec2 at = viewport_.ToOutput(camera.WorldToScreen(o.position().xy(), kUiReferenceSize));
+  if (feedback_ && r.sprite == "Chef") feedback_->ShapeChef(at, w, h, turn, ppu);
   const SpriteTextures::Painted p = sprites_.Get(r.sprite, look, w, h, turn);
   if (!p.texture) return;
   Tint(p, r.color);
-  Copy(renderer_, p, viewport_.ToOutput(camera.WorldToScreen(o.position().xy(), kUiReferenceSize)), w, h, turn);
+  Copy(renderer_, p, at, w, h, turn);
   ++spritesDrawn_;
 }
 
