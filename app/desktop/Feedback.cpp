@@ -121,6 +121,12 @@ void Feedback::ShapeChef(Vec2& at, float& w, float& h, SpriteTurn& turn, float p
   }
 }
 
+float Feedback::KnockShown() const {
+  for (const Effect& e : effects_)
+    if (e.kind == Kind::Knock) return static_cast<float>(std::clamp((1 - Progress(e)) / 0.4, 0.0, 1.0));
+  return 0;
+}
+
 void Feedback::DrawWorld(SDL_Renderer* renderer, SpriteTextures& sprites, TextPainter* text, const Viewport& viewport,
                          const Camera& camera) const {
   const float ppu = viewport.height() / camera.viewHeight();

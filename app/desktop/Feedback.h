@@ -50,6 +50,9 @@ class Feedback : public WorldObserver {
   // How the chef's picture is drawn now, centred at `at` (output pixels) in a `w` × `h` box:
   // squashed onto its feet after a landing, shaken and tilted by a knock. `ppu`: pixels per unit.
   void ShapeChef(Vec2& at, float& w, float& h, SpriteTurn& turn, float ppu) const;
+  // How much of the knocked chef shows over the screens (0 to 1): all of it at first, as the
+  // revive offer opens under it, fading into the offer as the knock ends.
+  float KnockShown() const;
   // The dust and the "+1"s, over the world's sprites.
   void DrawWorld(SDL_Renderer* renderer, SpriteTextures& sprites, TextPainter* text, const Viewport& viewport,
                  const Camera& camera) const;

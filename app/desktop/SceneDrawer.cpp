@@ -132,7 +132,13 @@ void SceneDrawer::Render(World& world) {
   }
 
   for (const SceneObject* root : screens_) DrawUi(*root);
-  if (feedback_) feedback_->DrawHud(text_, viewport_);
+  if (feedback_) {
+    // A knocked chef shows over the offer opening meanwhile, and sinks into it as the knock ends.
+    if (const float shown = feedback_->KnockShown(); shown > 0 && camera)
+      for (const WorldSprite& s : queue_)
+        if (s.renderer->sprite == "Chef") DrawSprite(s, *camera, shown);
+    feedback_->DrawHud(text_, viewport_);
+  }
 
   // The keyboard's focus: a ring round the button that Enter would press.
   if (const auto* events = world.FindComponent<UiEventSystem>())
@@ -179,7 +185,7 @@ void SceneDrawer::CollectSprites(const SceneObject& o) {
     if (child->activeSelf() && !child->destroyPending()) CollectSprites(*child);
 }
 
-void SceneDrawer::DrawSprite(const WorldSprite& s, const Camera& camera) {
+void SceneDrawer::DrawSprite(const WorldSprite& s, const Camera& camera, float alpha) {
   const SceneObject& o = *s.object;
   const SpriteRenderer& r = *s.renderer;
   const Vec3 scale = o.lossyScale();
@@ -194,7 +200,7 @@ void SceneDrawer::DrawSprite(const WorldSprite& s, const Camera& camera) {
   if (feedback_ && r.sprite == "Chef") feedback_->ShapeChef(at, w, h, turn, ppu);
   const SpriteTextures::Painted p = sprites_.Get(r.sprite, look, w, h, turn);
   if (!p.texture) return;
-  Tint(p, r.color);
+  Tint(p, {r.color.r, r.color.g, r.color.b, r.color.a * alpha});
   Copy(renderer_, p, at, w, h, turn);
   ++spritesDrawn_;
 }

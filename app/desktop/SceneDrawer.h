@@ -26,8 +26,8 @@ class TextPainter;
 //  2. screens whose picture is a backdrop (the kitchen wall), behind the world;
 //  3. the world's sprites through the orthographic camera (10 units tall), by sorting order,
 //     and over them the game's answers to the player (dust, a "+1"), if set;
-//  4. every other UI screen over it, depth first in creation order, as touches are routed, and
-//     the flash of a counter that changed;
+//  4. every other UI screen over it, depth first in creation order, as touches are routed, then
+//     a knocked chef again over the offer that opens, and the flash of a counter that changed;
 //  5. the keyboard's focus ring round the focused button;
 //  6. the overlay, if set (the sandbox SDKs' banner, ads and consent dialog);
 //  7. a note of the desktop's own, while it lasts (a refused screenshot).
@@ -63,7 +63,7 @@ class SceneDrawer : public FrameDrawer {
     const SceneObject* object;
   };
   void CollectSprites(const SceneObject& o);
-  void DrawSprite(const WorldSprite& s, const Camera& camera);
+  void DrawSprite(const WorldSprite& s, const Camera& camera, float alpha = 1);
   void DrawUi(const SceneObject& o);
   void DrawNote();
   void DrawFocusRing(const SceneObject& o);

@@ -103,6 +103,7 @@ TEST_F(DesktopFeedback, AHazardKnocksTheChefWhileTheOfferOpens) {
   EXPECT_EQ(knock.kind, Kind::Knock);
   EXPECT_EQ(knock.at, world->FindWithTag("Player")->position().xy());
   const double start = knock.start;
+  EXPECT_EQ(feedback->KnockShown(), 1);  // over the offer that opens
 
   // Shaken and tilted on the way, back to plain at its end.
   bool moved = false;
@@ -119,6 +120,7 @@ TEST_F(DesktopFeedback, AHazardKnocksTheChefWhileTheOfferOpens) {
     driver->Advance(1);
   }
   EXPECT_TRUE(moved);
+  EXPECT_EQ(feedback->KnockShown(), 0);
   EXPECT_NEAR(world->time().unscaledTime - start, Feedback::Duration(Kind::Knock), 1.5 / 60);
   EXPECT_EQ(TimeScale(), 0);  // the offer still holds the game
 }
