@@ -4,7 +4,6 @@
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
-#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/TextLabel.h"
@@ -32,11 +31,14 @@ bool IsCounter(const std::string& name) {
 
 float EaseOut(double u) { return static_cast<float>(1 - (1 - u) * (1 - u)); }
 
-// Where the chef meets a deck below its centre: the bottom of its body's circle, which lands on
-// the deck's top (the shoes of the picture reach a little into the deck).
+// How far below its centre the chef's soles are drawn: its picture is painted into the square as
+// wide as the picture's box, centred, with the shoes at the square's bottom. (The chef's picture
+// stands in front of the deck it lands on, so the dust is kicked up at its shoes.)
 float FeetBelow(const SceneObject& chef) {
-  const auto* body = chef.GetComponent<Collider>();
-  return body ? body->def().radius * std::fabs(chef.lossyScale().y) : 0;
+  for (const SceneObject* child : chef.children())
+    if (const auto* r = child->GetComponent<SpriteRenderer>(); r && r->sprite == "Chef")
+      return r->size.x * std::fabs(child->lossyScale().y) / 2;
+  return 0;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "support/GameSceneFixture.h"
 
 #include "game/GameManager.h"
+#include "platform/render/SpriteRenderer.h"
 #include "presentation/ComfortSettings.h"
 
 #include <algorithm>
@@ -66,6 +67,8 @@ TEST_F(DesktopFeedback, ARunAnswersEveryCatchAndLanding) {
   EXPECT_EQ(kinds[Kind::Catch], Count("cheeseCatchSound"));
   EXPECT_EQ(kinds[Kind::Landing], Count("jumpSound") + Count("levelWonSound"));
   EXPECT_EQ(kinds[Kind::Knock], 0);
+  const SceneObject& picture = *Find("playerPivoted");
+  const float pictureHalfHeight = picture.GetComponent<SpriteRenderer>()->size.y * std::fabs(picture.lossyScale().y) / 2;
   int cheeseFlashes = 0;
   for (const Seen& s : seen) {
     const Vec2 offset = s.effect.at - s.chef;
@@ -77,8 +80,9 @@ TEST_F(DesktopFeedback, ARunAnswersEveryCatchAndLanding) {
         break;
       case Kind::Landing:
         EXPECT_NEAR(offset.x, 0, 1e-4);
-        // The bottom of the body's circle, which lands on the deck.
-        EXPECT_NEAR(offset.y, -0.5f * std::fabs(world->FindWithTag("Player")->lossyScale().y), 1e-4);
+        // At the soles: in the lowest tenth of the chef's picture.
+        EXPECT_LT(offset.y, -0.8f * pictureHalfHeight);
+        EXPECT_GE(offset.y, -pictureHalfHeight);
         break;
       case Kind::Flash:
         ASSERT_TRUE(s.effect.label);
