@@ -2,11 +2,13 @@
 // played by the autopilot at 60 frames a second, drawn by the desktop drawer with SDL's software
 // renderer into a 540 × 960 window on the offscreen video driver (no display needed). Each
 // iteration is one frame: the world's step (logic and physics, drawer detached), then the
-// drawing and present of that frame (the autopilot's steering between frames is left out).
+// drawing and present of that frame (the autopilot's steering between frames is left out), with
+// the game's answers to the player (dust, "+1"s, flashes) as the window draws them.
 // Every process plays the same 1,200 frames of each level (a fixed count, not a time), so two
 // runs, or two builds, compare the same pictures. Counters: the mean of each, the median frame's
 // drawing, and drawing over logic.
 #include "ClimbingRun.h"
+#include "Feedback.h"
 #include "GameWindow.h"
 #include "SceneDrawer.h"
 #include "SpriteTextures.h"
@@ -72,6 +74,8 @@ void BM_Frame(benchmark::State& state) {
   }
   const int level = static_cast<int>(state.range(0));
   auto run = std::make_unique<ClimbingRun>(NewRun(level));
+  auto feedback = std::make_unique<desktop::Feedback>(*run->world);
+  screen.drawer->SetFeedback(feedback.get());
   screen.drawer->Draw(*run->world);  // paints this level's sprites into the caches
   double logic = 0, draw = 0;
   long frames = 0;
@@ -80,7 +84,10 @@ void BM_Frame(benchmark::State& state) {
   for (auto _ : state) {
     if (!run->InPlay()) {
       state.PauseTiming();
+      feedback.reset();
       run = std::make_unique<ClimbingRun>(NewRun(level));
+      feedback = std::make_unique<desktop::Feedback>(*run->world);
+      screen.drawer->SetFeedback(feedback.get());
       state.ResumeTiming();
     }
     state.PauseTiming();
@@ -96,6 +103,7 @@ void BM_Frame(benchmark::State& state) {
     draw += draws.back();
     ++frames;
   }
+  screen.drawer->SetFeedback(nullptr);
   if (frames == 0) return;
   state.counters["logic_us"] = logic / static_cast<double>(frames);
   state.counters["draw_us"] = draw / static_cast<double>(frames);

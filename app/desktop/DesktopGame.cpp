@@ -2,6 +2,7 @@
 
 #include "BannerTouches.h"
 #include "DesktopInput.h"
+#include "Feedback.h"
 #include "FramePacer.h"
 #include "GameWindow.h"
 #include "MixerAudio.h"
@@ -337,6 +338,8 @@ int RunDesktopGame(const app::PlayOptions& options) {
       Settings::Current();  // a setting out of form is reported at the start, into the log file and the trace
       world.SetSceneRecipe(BuildGameScene);
       world.SetDrawer(&drawer);
+      Feedback feedback(world);
+      drawer.SetFeedback(&feedback);
       world.LoadSceneNow();
       Screenshots shots(window->renderer(), [&] { drawer.Render(world); });
       // The player's screenshot key honours the window's secure flag, as the phone's system does;
@@ -348,6 +351,7 @@ int RunDesktopGame(const app::PlayOptions& options) {
       if (trace) trace->FlushOffThreadEvents();  // the window's last flag change comes before the save line
       if (trace) trace->Write({{"save", SaveDataToJson(SaveSystem::Load())}});
       world.SetDrawer(nullptr);
+      drawer.SetFeedback(nullptr);
     }  // the world's sounds are forgotten while the mixer is still there
     AudioBackend::Install(nullptr);
   }

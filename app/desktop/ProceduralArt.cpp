@@ -249,6 +249,15 @@ void PaintFocusRing(Canvas& c, const ArtLook&) {
   c.Fill(ring, Rgba::Hex(0x5FE0FF), 0, 0, w, 1);
 }
 
+// A puff of flour dust for the drawer to tint: a soft clump of three rounds with a faint warm
+// edge, so it reads on the cream wall.
+void PaintDust(Canvas& c, const ArtLook&) {
+  Box b = Box::Fit(c, 1);
+  const Sdf clump = Union(Union(b.circle(0.36f, 0.6f, 0.25f), b.circle(0.64f, 0.6f, 0.24f)), b.circle(0.5f, 0.42f, 0.27f));
+  b.fill(Grow(clump, b.S(0.05f)), Rgba::Hex(0x9C8466, 0.45f));
+  b.fill(clump, b.rgrad(0.45f, 0.4f, 0.55f, Rgba::Hex(0xFFFFFF), Rgba::Hex(0xE8DCCB)));
+}
+
 // The bottom of the playfield: a hot stove's edge. Its top line is where a falling chef is lost.
 void PaintHotStoveEdge(Canvas& c, const ArtLook&) {
   Box b = Box::Whole(c);
@@ -575,6 +584,7 @@ const std::map<std::string, Painter>& Painters() {
     p["ButtonEquipped"] = PaintButtonEquipped;
     p["HotStoveEdge"] = PaintHotStoveEdge;
     p["FocusRing"] = PaintFocusRing;
+    p["Dust"] = PaintDust;
     p["KitchenBackground"] = PaintKitchenBackground;
     p["SoundOn"] = [](Canvas& c, const ArtLook&) { PaintSound(c, true); };
     p["SoundOff"] = [](Canvas& c, const ArtLook&) { PaintSound(c, false); };

@@ -1,6 +1,7 @@
 #include "SceneDrawer.h"
 
 #include "ChefArt.h"
+#include "Feedback.h"
 #include "ProceduralArt.h"
 #include "SpriteTextures.h"
 #include "TextPainter.h"
@@ -127,9 +128,17 @@ void SceneDrawer::Render(World& world) {
       return a.renderer->sortingOrder < b.renderer->sortingOrder;
     });
     for (const WorldSprite& s : queue_) DrawSprite(s, *camera);
+    if (feedback_) feedback_->DrawWorld(renderer_, sprites_, text_, viewport_, *camera);
   }
 
   for (const SceneObject* root : screens_) DrawUi(*root);
+  if (feedback_) {
+    // A knocked chef shows over the offer opening meanwhile, and sinks into it as the knock ends.
+    if (const float shown = feedback_->KnockShown(); shown > 0 && camera)
+      for (const WorldSprite& s : queue_)
+        if (s.renderer->sprite == "Chef") DrawSprite(s, *camera, shown);
+    feedback_->DrawHud(text_, viewport_);
+  }
 
   // The keyboard's focus: a ring round the button that Enter would press.
   if (const auto* events = world.FindComponent<UiEventSystem>())
@@ -176,21 +185,23 @@ void SceneDrawer::CollectSprites(const SceneObject& o) {
     if (child->activeSelf() && !child->destroyPending()) CollectSprites(*child);
 }
 
-void SceneDrawer::DrawSprite(const WorldSprite& s, const Camera& camera) {
+void SceneDrawer::DrawSprite(const WorldSprite& s, const Camera& camera, float alpha) {
   const SceneObject& o = *s.object;
   const SpriteRenderer& r = *s.renderer;
   const Vec3 scale = o.lossyScale();
   const float ppu = viewport_.height() / camera.viewHeight();
-  const float w = r.size.x * std::fabs(scale.x) * ppu, h = r.size.y * std::fabs(scale.y) * ppu;
+  float w = r.size.x * std::fabs(scale.x) * ppu, h = r.size.y * std::fabs(scale.y) * ppu;
   ArtLook look;
   if (ProceduralArt::HasLooks(r.sprite))
     if (const auto* anim = o.GetComponent<Animator>())
       look = {anim->GetInteger("Skin"), ChefArt::PoseFromState(anim->state())};
-  const SpriteTurn turn = TurnOf(o, scale, r.flipX);
+  SpriteTurn turn = TurnOf(o, scale, r.flipX);
+  Vec2 at = viewport_.ToOutput(camera.WorldToScreen(o.position().xy(), kUiReferenceSize));
+  if (feedback_ && r.sprite == "Chef") feedback_->ShapeChef(at, w, h, turn, ppu);
   const SpriteTextures::Painted p = sprites_.Get(r.sprite, look, w, h, turn);
   if (!p.texture) return;
-  Tint(p, r.color);
-  Copy(renderer_, p, viewport_.ToOutput(camera.WorldToScreen(o.position().xy(), kUiReferenceSize)), w, h, turn);
+  Tint(p, {r.color.r, r.color.g, r.color.b, r.color.a * alpha});
+  Copy(renderer_, p, at, w, h, turn);
   ++spritesDrawn_;
 }
 

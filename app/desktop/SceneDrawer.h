@@ -17,14 +17,17 @@ class SpriteRenderer;
 
 namespace bv::desktop {
 
+class Feedback;
 class SpriteTextures;
 class TextPainter;
 
 // Draws a frame of the world into an SDL renderer, the desktop's FrameDrawer:
 //  1. the letterbox bars, and the 9:16 view in the camera's background colour;
 //  2. screens whose picture is a backdrop (the kitchen wall), behind the world;
-//  3. the world's sprites through the orthographic camera (10 units tall), by sorting order;
-//  4. every other UI screen over it, depth first in creation order, as touches are routed;
+//  3. the world's sprites through the orthographic camera (10 units tall), by sorting order,
+//     and over them the game's answers to the player (dust, a "+1"), if set;
+//  4. every other UI screen over it, depth first in creation order, as touches are routed, then
+//     a knocked chef again over the offer that opens, and the flash of a counter that changed;
 //  5. the keyboard's focus ring round the focused button;
 //  6. the overlay, if set (the sandbox SDKs' banner, ads and consent dialog);
 //  7. a note of the desktop's own, while it lasts (a refused screenshot).
@@ -43,6 +46,8 @@ class SceneDrawer : public FrameDrawer {
   // Sprites drawn in the last render.
   int spritesDrawn() const { return spritesDrawn_; }
   void SetOverlay(std::function<void(const Viewport&)> overlay) { overlay_ = std::move(overlay); }
+  // The game's answers to the player, drawn into the world and over the screens (null: none).
+  void SetFeedback(const Feedback* feedback) { feedback_ = feedback; }
   // Leaves out presenting (benchmarks measure the drawing alone).
   void SetPresent(bool present) { present_ = present; }
   // A short line of the desktop's own over the game (a refused screenshot), shown until the
@@ -58,7 +63,7 @@ class SceneDrawer : public FrameDrawer {
     const SceneObject* object;
   };
   void CollectSprites(const SceneObject& o);
-  void DrawSprite(const WorldSprite& s, const Camera& camera);
+  void DrawSprite(const WorldSprite& s, const Camera& camera, float alpha = 1);
   void DrawUi(const SceneObject& o);
   void DrawNote();
   void DrawFocusRing(const SceneObject& o);
@@ -76,6 +81,7 @@ class SceneDrawer : public FrameDrawer {
   std::string note_;
   double noteUntil_ = 0;
   std::function<void(const Viewport&)> overlay_;
+  const Feedback* feedback_ = nullptr;
   // The camera's view in world units, for culling.
   float viewLeft_ = 0, viewRight_ = 0, viewBottom_ = 0, viewTop_ = 0;
 };

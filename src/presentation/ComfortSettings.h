@@ -13,7 +13,8 @@ class TextLabel;
 // - steering sensitivity, a factor on the chef's sideways speed for the same finger (or key)
 //   movement; 1 is the game's own feel;
 // - reduced motion, which stills the rainbow title and the shaking icons and stops the cheese
-//   rain.
+//   rain; the window's drawer then leaves out its moving answers to the player (the rising "+1",
+//   the dust, the chef's squash and knock).
 // The values are read from the store once per process and written back at each change; a stored
 // value that makes no sense is logged and the default used. The behaviour is the settings
 // screens' face: its operations cycle the values and it keeps the buttons' captions current.
