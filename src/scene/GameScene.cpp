@@ -221,6 +221,18 @@ SceneObject& Back(SceneObject& button) {
   return button;
 }
 
+// Marks the pause button and RESUME: a gamepad's Start presses them, pausing and resuming.
+SceneObject& Pause(SceneObject& button) {
+  button.GetComponent<UiButton>()->pause = true;
+  return button;
+}
+
+// Marks a screen's main action: the keyboard's focus starts on it.
+SceneObject& Main(SceneObject& button) {
+  button.GetComponent<UiButton>()->main = true;
+  return button;
+}
+
 // A settings screen's two comfort buttons (steering sensitivity, reduced motion), from height `y` down.
 void ComfortButtons(World& w, SceneObject& screen, const std::string& prefix, float y, ComfortSettings& comfort) {
   Ref<ComfortSettings> c(comfort);
@@ -353,6 +365,7 @@ void BuildGameScene(World& w) {
   title.AddComponent<RGBTextEffect>();
   SceneObject& start = Button(w, menu, "startButton", {540, 900}, {700, 200}, "PLAY",
                               "GameManager.StartGameButtonPressed()", call(&GameManager::StartGameButtonPressed));
+  Main(start);
   start.AddComponent<SmartUIAnimation>().selectedAnimation = SmartUIAnimation::Options::ShrinkAndExpand;
   start.GetComponent<SmartUIAnimation>()->minimumScale = 0.9f;
   Button(w, menu, "shopButton", {540, 650}, kWide, "SHOP", "GameManager.ShowHideShop(true)",
@@ -456,8 +469,8 @@ void BuildGameScene(World& w) {
   Label(w, play, "hudDistanceCaption", {540, 1790}, "TO THE TOP", 44);
   Label(w, play, "hudLevelCaption", {492, 1720}, "LEVEL", 48);
   points.gameDuringLevel = Label(w, play, "gameDuringLevel", {640, 1720}, "1", 56).GetComponent<TextLabel>();
-  Back(Button(w, play, "gamePlaySettingsButton", {960, 1800}, kSmall, "II",
-         "GameManager.ShowHideGamePlaySettingsScreen(true)", callWith(&GameManager::ShowHideGamePlaySettingsScreen, true)));
+  Pause(Back(Button(w, play, "gamePlaySettingsButton", {960, 1800}, kSmall, "II",
+         "GameManager.ShowHideGamePlaySettingsScreen(true)", callWith(&GameManager::ShowHideGamePlaySettingsScreen, true))));
   for (auto [field, text] : {std::pair{"ready", "READY"}, {"set", "SET"}, {"go", "GO!"}}) {
     SceneObject& label = Label(w, play, field, {540, 1100}, text, 180);
     // Steering already works during the countdown; each step carries the hint, so it shows for
@@ -491,9 +504,9 @@ void BuildGameScene(World& w) {
          "GameManager.ShowHideGameManualScreen(true)", callWith(&GameManager::ShowHideGameManualScreen, true));
   Button(w, playSettings, "exitGameButton", {540, 620}, kWide, "END RUN", "GameManager.ExitGame()",
          call(&GameManager::ExitGame));
-  Back(Button(w, playSettings, "gamePlaySettingsCloseButton", {540, 450}, kWide, "RESUME",
-         "GameManager.ShowHideGamePlaySettingsScreen(false)",
-         callWith(&GameManager::ShowHideGamePlaySettingsScreen, false)));
+  Main(Pause(Back(Button(w, playSettings, "gamePlaySettingsCloseButton", {540, 450}, kWide, "RESUME",
+                        "GameManager.ShowHideGamePlaySettingsScreen(false)",
+                        callWith(&GameManager::ShowHideGamePlaySettingsScreen, false)))));
   gm.gamePlaySettingsScreen = playSettings;
 
   SceneObject& playManual = ui::Screen(w, "gameManualScreen", false, false, kCream);
