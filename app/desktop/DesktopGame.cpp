@@ -131,7 +131,7 @@ class EventPump {
   // While a sandbox ad or the consent dialog covers the screen, taps and keys are theirs and
   // the game's finger is lifted.
   bool ToOverlay(const SDL_Event& e, const DesktopInput::Geometry& g) {
-    if (e.type == SDL_KEYDOWN && !e.key.repeat && SandboxOverlay::Key(e.key.keysym.sym)) return true;
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && SandboxOverlay::Key(e.key.keysym)) return true;
     if (!SandboxOverlay::Covers()) return false;
     // Keys pressed over an ad or the dialog are theirs, but for full screen and screenshots;
     // key releases still pass, so nothing stays held.
@@ -313,7 +313,7 @@ int RunDesktopGame(const app::PlayOptions& options) {
       return 1;
     }
     SceneDrawer drawer(window->renderer(), sprites, text.get());
-    SandboxOverlay overlay(window->renderer(), text.get());
+    SandboxOverlay overlay(window->renderer(), text.get(), &sprites);
     drawer.SetOverlay([&overlay](const Viewport& v) { overlay.Draw(v); });
 
     std::unique_ptr<MixerAudio> audio;
