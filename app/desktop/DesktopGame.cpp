@@ -2,6 +2,7 @@
 
 #include "DesktopInput.h"
 #include "FramePacer.h"
+#include "Gamepads.h"
 #include "GameWindow.h"
 #include "MixerAudio.h"
 #include "PointerFeed.h"
@@ -68,6 +69,8 @@ class SdlRuntime {
     }
     audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (!audio_) log::Info(std::string("no sound: ") + SDL_GetError());
+    // Pads plugged in now or later arrive as events.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) log::Info(std::string("no gamepads: ") + SDL_GetError());
     ttf_ = TTF_Init() == 0;
     if (!ttf_) {
       ok_ = false;
@@ -87,7 +90,7 @@ class SdlRuntime {
   std::string error_;
 };
 
-// The window's events between frames: the finger, focus, F11 and F12, closing.
+// The window's events between frames: the finger, keys and gamepads, focus, F11 and F12, closing.
 class EventPump {
  public:
   EventPump(GameWindow& window, World& world, Screenshots& shots, SceneDrawer& drawer)
@@ -99,7 +102,14 @@ class EventPump {
   void Pump(bool steer, float seconds = 0) {
     SDL_Event e;
     const DesktopInput::Geometry geometry = window_.geometry();
+    std::vector<SDL_Event> padKeys;
     while (SDL_PollEvent(&e)) {
+      // A gamepad's buttons and stick come back, later in this same loop, as the keys they stand for.
+      if (pads_.Translate(e, padKeys)) {
+        for (SDL_Event& key : padKeys) SDL_PushEvent(&key);
+        padKeys.clear();
+        continue;
+      }
       if (ToOverlay(e, geometry)) continue;
       DesktopInput::Requests r;
       input_.Handle(e, geometry, steer, r);
@@ -111,6 +121,7 @@ class EventPump {
       keys.focusPrevious |= r.keys.focusPrevious;
       keys.press |= r.keys.press;
       keys.back |= r.keys.back;
+      keys.pause |= r.keys.pause;
       keys.mute |= r.keys.mute;
       if (r.screenshot) {
         std::string error;
@@ -152,6 +163,7 @@ class EventPump {
   SceneDrawer& drawer_;
   PointerFeed feed_;
   DesktopInput input_{feed_};
+  Gamepads pads_;
   bool quit_ = false;
 };
 

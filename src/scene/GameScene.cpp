@@ -273,8 +273,10 @@ void ManualPage(World& w, SceneObject& screen, const std::string& prefix) {
        "away\n<sprite name=\"PickupWrench\"> Wrench stops moving platforms\nEach costs a <sprite name=\"KeyTextSprite\"> "
        "key, or watch an ad.",
        1060, 895},
-      {"KEYS", "\u2190 \u2192 or A D steer  \u00b7  Esc pause  \u00b7  M sound\nTab picks a button, Enter presses it", 710,
-       600},
+      {"KEYS",
+       "\u2190 \u2192 or A D steer  \u00b7  Esc pause  \u00b7  M sound\nTab picks a button, Enter presses it\n"
+       "Gamepad: the stick steers, A presses,\nB goes back, Start pauses",
+       710, 580},
   };
   for (size_t i = 0; i < std::size(sections); ++i) {
     const Section& s = sections[i];
