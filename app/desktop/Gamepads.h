@@ -1,11 +1,9 @@
 #pragma once
 
 #include <SDL_events.h>
+#include <SDL_gamecontroller.h>
 
 #include <vector>
-
-struct _SDL_GameController;
-typedef struct _SDL_GameController SDL_GameController;
 
 namespace bv::desktop {
 

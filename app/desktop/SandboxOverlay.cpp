@@ -116,7 +116,6 @@ void SandboxOverlay::Draw(const Viewport& v) {
     return;
   }
 
-  if (!SandboxCmp::Shared().dialogShown()) focus.reset();
   if (SandboxCmp::Shared().dialogShown()) {
     Fill(v, {540, 960}, {1080, 1920}, {0, 0, 0, 170});
     Fill(v, {540, 1000}, {940, 1000}, cream);
@@ -131,6 +130,8 @@ void SandboxOverlay::Draw(const Viewport& v) {
     Text(v, kRejectCenter, kChoiceSize, "Reject all", 60, white);
     if (const std::optional<bool> f = dialogFocus(); f && sprites_)
       DrawFocusRing(renderer_, *sprites_, v, *f ? kAcceptCenter : kRejectCenter, kChoiceSize);
+  } else {
+    focus.reset();
   }
 }
 
