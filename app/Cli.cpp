@@ -96,8 +96,10 @@ int RunCli(int argc, char** argv, const PlayRunner& play) {
   app.require_subcommand(0, 1);
   app.footer(
       "Playing: hold the left mouse button (or a finger) and slide to steer, or hold Left/Right or A/D.\n"
-      "Escape pauses and goes back, M mutes, Tab and Shift+Tab pick a button, Enter or Space presses it,\n"
-      "F11 toggles full screen, F12 saves a screenshot into the data directory.");
+      "Escape pauses and goes back, M mutes, Tab and Shift+Tab (or Up and Down) pick a button, Enter or\n"
+      "Space presses it, F11 toggles full screen, F12 saves a screenshot into the data directory.\n"
+      "A gamepad: the left stick or the d-pad steers, the d-pad's up and down pick a button, A presses it,\n"
+      "B goes back, Start pauses and resumes.");
 
   CommonOptions options;
   AddCommonOptions(app, options);

@@ -70,12 +70,12 @@ void SessionRecorder::OnFrameBegin() {
 
   const float seconds = world_.time().unscaledDeltaTime;
   const UiKeys& k = world_.keys();
-  if (k.focusNext || k.focusPrevious || k.press || k.back || k.mute) {
+  if (k.focusNext || k.focusPrevious || k.press || k.back || k.pause || k.mute) {
     // The keys' own command runs their frame.
     FlushFrames();
     out_ << "key";
     for (auto [down, name] : {std::pair{k.focusNext, "tab"}, {k.focusPrevious, "shift+tab"}, {k.press, "enter"},
-                              {k.back, "escape"}, {k.mute, "m"}})
+                              {k.back, "escape"}, {k.pause, "pause"}, {k.mute, "m"}})
       if (down) out_ << ' ' << name;
     if (seconds != frameSeconds_) out_ << ' ' << Exact(seconds);
     out_ << "\n";

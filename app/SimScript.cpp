@@ -161,6 +161,7 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
                     : word == "shift+tab" ? &c.keys.focusPrevious
                     : word == "enter"     ? &c.keys.press
                     : word == "escape"    ? &c.keys.back
+                    : word == "pause"     ? &c.keys.pause
                     : word == "m"         ? &c.keys.mute
                                           : nullptr;
         if (key && c.seconds < 0) {
@@ -169,10 +170,10 @@ std::optional<std::vector<SimCommand>> ParseSimScript(std::istream& in, std::str
         }
         std::istringstream number(word);
         if (!any || c.seconds >= 0 || !ReadNumber(number, c.seconds, word) || c.seconds < 0 || c.seconds > 1)
-          return fail("key needs tab, shift+tab, enter, escape or m (one or more), then perhaps the frame's "
+          return fail("key needs tab, shift+tab, enter, escape, pause or m (one or more), then perhaps the frame's "
                       "length in seconds from 0 to 1, found " + log::Quoted(word));
       }
-      if (!any) return fail("key needs tab, shift+tab, enter, escape or m");
+      if (!any) return fail("key needs tab, shift+tab, enter, escape, pause or m");
     } else if (verb == "touch") {
       std::string what;
       words >> what;

@@ -4,6 +4,7 @@
 #include "DesktopInput.h"
 #include "Feedback.h"
 #include "FramePacer.h"
+#include "Gamepads.h"
 #include "GameWindow.h"
 #include "MixerAudio.h"
 #include "PointerFeed.h"
@@ -70,6 +71,8 @@ class SdlRuntime {
     }
     audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (!audio_) log::Info(std::string("no sound: ") + SDL_GetError());
+    // Pads plugged in now or later arrive as events.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) log::Info(std::string("no gamepads: ") + SDL_GetError());
     ttf_ = TTF_Init() == 0;
     if (!ttf_) {
       ok_ = false;
@@ -89,7 +92,7 @@ class SdlRuntime {
   std::string error_;
 };
 
-// The window's events between frames: the finger, focus, F11 and F12, closing.
+// The window's events between frames: the finger, keys and gamepads, focus, F11 and F12, closing.
 class EventPump {
  public:
   EventPump(GameWindow& window, World& world, Screenshots& shots, SceneDrawer& drawer)
@@ -101,7 +104,14 @@ class EventPump {
   void Pump(bool steer, float seconds = 0) {
     SDL_Event e;
     const DesktopInput::Geometry geometry = window_.geometry();
+    std::vector<SDL_Event> padKeys;
     while (SDL_PollEvent(&e)) {
+      // A gamepad's buttons and stick come back, later in this same loop, as the keys they stand for.
+      if (pads_.Translate(e, padKeys)) {
+        for (SDL_Event& key : padKeys) SDL_PushEvent(&key);
+        padKeys.clear();
+        continue;
+      }
       if (ToOverlay(e, geometry)) continue;
       DesktopInput::Requests r;
       input_.Handle(e, geometry, steer, r);
@@ -113,6 +123,7 @@ class EventPump {
       keys.focusPrevious |= r.keys.focusPrevious;
       keys.press |= r.keys.press;
       keys.back |= r.keys.back;
+      keys.pause |= r.keys.pause;
       keys.mute |= r.keys.mute;
       if (r.screenshot) {
         std::string error;
@@ -133,7 +144,7 @@ class EventPump {
   // While a sandbox ad or the consent dialog covers the screen, taps and keys are theirs and
   // the game's finger is lifted; a press begun on the banner is always the banner's.
   bool ToOverlay(const SDL_Event& e, const DesktopInput::Geometry& g) {
-    if (e.type == SDL_KEYDOWN && !e.key.repeat && SandboxOverlay::Key(e.key.keysym.sym)) return true;
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && SandboxOverlay::Key(e.key.keysym)) return true;
     if (banner_.Take(e, g)) return true;
     if (!SandboxOverlay::Covers()) return false;
     // Keys pressed over an ad or the dialog are theirs, but for full screen and screenshots;
@@ -155,6 +166,7 @@ class EventPump {
   SceneDrawer& drawer_;
   PointerFeed feed_;
   DesktopInput input_{feed_};
+  Gamepads pads_;
   bool quit_ = false;
   BannerTouches banner_;
 };
@@ -317,7 +329,7 @@ int RunDesktopGame(const app::PlayOptions& options) {
       return 1;
     }
     SceneDrawer drawer(window->renderer(), sprites, text.get());
-    SandboxOverlay overlay(window->renderer(), text.get());
+    SandboxOverlay overlay(window->renderer(), text.get(), &sprites);
     drawer.SetOverlay([&overlay](const Viewport& v) { overlay.Draw(v); });
 
     std::unique_ptr<MixerAudio> audio;

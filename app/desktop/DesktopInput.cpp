@@ -32,11 +32,14 @@ void DesktopInput::Steer(float seconds) {
   }
   if (!keyFinger_) {
     keyFinger_ = true;
+    keyDirection_ = 0;
     keyX_ = kUiReferenceSize.x / 2;
     feed_.Down({keyX_, kKeyFingerY});
     return;
   }
-  keyX_ += static_cast<float>(direction) * kKeySlideSpeed * seconds;
+  keyX_ += direction == keyDirection_ ? static_cast<float>(direction) * kKeySlideSpeed * seconds
+                                      : static_cast<float>(direction - keyDirection_) * kKeyLead;
+  keyDirection_ = direction;
   feed_.Move({keyX_, kKeyFingerY});
 }
 
@@ -76,8 +79,11 @@ void DesktopInput::Handle(const SDL_Event& e, const Geometry& g, bool steer, Req
       if (!down || e.key.repeat) return;
       switch (e.key.keysym.sym) {
         case SDLK_TAB: ((e.key.keysym.mod & KMOD_SHIFT) ? requests.keys.focusPrevious : requests.keys.focusNext) = true; return;
+        case SDLK_UP: requests.keys.focusPrevious = true; return;
+        case SDLK_DOWN: requests.keys.focusNext = true; return;
         case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_SPACE: requests.keys.press = true; return;
         case SDLK_ESCAPE: requests.keys.back = true; return;
+        case SDLK_PAUSE: requests.keys.pause = true; return;
         case SDLK_m: requests.keys.mute = true; return;
         default: return;
       }

@@ -1,5 +1,6 @@
 #include "SandboxOverlay.h"
 
+#include "FocusRing.h"
 #include "TextPainter.h"
 
 #include "platform/ads/SandboxAdNetwork.h"
@@ -27,6 +28,10 @@ const char* KindName(SandboxAdNetwork::Kind kind) {
   return kind == SandboxAdNetwork::Kind::Rewarded ? "Rewarded test ad" : "Test ad";
 }
 
+// The dialog's focused choice (true: Accept all); none until a key asks for it, and none again
+// once the dialog is gone, so a dialog shown again starts without a ring as the game's screens do.
+std::optional<bool> focus;
+
 }  // namespace
 
 bool SandboxOverlay::Covers() {
@@ -43,14 +48,30 @@ bool SandboxOverlay::Tap(Vec2 p) {
   return false;
 }
 
-bool SandboxOverlay::Key(SDL_Keycode key) {
+bool SandboxOverlay::Key(const SDL_Keysym& key) {
   SandboxAdNetwork& ads = SandboxAdNetwork::Shared();
-  return key == SDLK_ESCAPE && ads.shownAd() && ads.shownAd()->closable() && ads.Close();
+  if (ads.shownAd()) return key.sym == SDLK_ESCAPE && ads.shownAd()->closable() && ads.Close();
+  SandboxCmp& cmp = SandboxCmp::Shared();
+  if (!cmp.dialogShown()) return false;
+  const bool press = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER || key.sym == SDLK_SPACE;
+  const bool move = key.sym == SDLK_TAB || key.sym == SDLK_UP || key.sym == SDLK_DOWN;
+  if (!press && !move) return false;
+  if (press && focus) {
+    const bool accept = *focus;
+    focus.reset();
+    return cmp.Answer(accept);
+  }
+  // Two choices: from none the first key shows the ring, as on the game's screens on the first
+  // (the last for Shift+Tab and Up); after that each focus key moves it to the other.
+  const bool backwards = key.sym == SDLK_UP || (key.sym == SDLK_TAB && (key.mod & KMOD_SHIFT));
+  focus = focus ? !*focus : !backwards;
+  return true;
 }
 
 bool SandboxOverlay::OnBanner(Vec2 p) {
   return SandboxAdNetwork::Shared().visibleBanner() && Inside(p, kBannerCenter, kBannerSize);
 }
+std::optional<bool> SandboxOverlay::dialogFocus() { return SandboxCmp::Shared().dialogShown() ? focus : std::nullopt; }
 
 void SandboxOverlay::Fill(const Viewport& v, Vec2 center, Vec2 size, SDL_Color c) {
   const Vec2 at = v.ToOutput(center);
@@ -110,6 +131,10 @@ void SandboxOverlay::Draw(const Viewport& v) {
     Text(v, kAcceptCenter, kChoiceSize, "Accept all", 60, white);
     Fill(v, kRejectCenter, kChoiceSize, {120, 120, 120, 255});
     Text(v, kRejectCenter, kChoiceSize, "Reject all", 60, white);
+    if (const std::optional<bool> f = dialogFocus(); f && sprites_)
+      DrawFocusRing(renderer_, *sprites_, v, *f ? kAcceptCenter : kRejectCenter, kChoiceSize);
+  } else {
+    focus.reset();
   }
 }
 

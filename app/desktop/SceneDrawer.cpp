@@ -2,6 +2,7 @@
 
 #include "ChefArt.h"
 #include "Feedback.h"
+#include "FocusRing.h"
 #include "ProceduralArt.h"
 #include "SpriteTextures.h"
 #include "TextPainter.h"
@@ -161,14 +162,8 @@ void SceneDrawer::DrawFocusRing(const SceneObject& o) {
   const auto* rect = o.GetComponent<UiRect>();
   if (!rect) return;
   const Vec3 scale = o.lossyScale();
-  const float margin = 16 * viewport_.scale();
-  const float w = rect->size.x * std::fabs(scale.x) * viewport_.scale() + 2 * margin;
-  const float h = rect->size.y * std::fabs(scale.y) * viewport_.scale() + 2 * margin;
-  const SpriteTextures::Painted p = sprites_.Get("FocusRing", {}, w, h);
-  if (!p.texture) return;
-  const SDL_FRect dst = Place(viewport_.ToOutput(rect->center()), w, h, p);
-  Tint(p, Color{});
-  SDL_RenderCopyF(renderer_, p.texture, nullptr, &dst);
+  desktop::DrawFocusRing(renderer_, sprites_, viewport_, rect->center(),
+                         {rect->size.x * std::fabs(scale.x), rect->size.y * std::fabs(scale.y)});
 }
 
 void SceneDrawer::CollectSprites(const SceneObject& o) {

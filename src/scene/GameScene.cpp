@@ -253,6 +253,18 @@ SceneObject& Back(SceneObject& button) {
   return button;
 }
 
+// Marks the pause button and RESUME: a gamepad's Start presses them, pausing and resuming.
+SceneObject& Pause(SceneObject& button) {
+  button.GetComponent<UiButton>()->pause = true;
+  return button;
+}
+
+// Marks a screen's main action: the keyboard's focus starts on it.
+SceneObject& Main(SceneObject& button) {
+  button.GetComponent<UiButton>()->main = true;
+  return button;
+}
+
 // A settings screen's two comfort buttons (steering sensitivity, reduced motion), from height `y` down.
 void ComfortButtons(World& w, SceneObject& screen, const std::string& prefix, float y, ComfortSettings& comfort) {
   Ref<ComfortSettings> c(comfort);
@@ -293,8 +305,10 @@ void ManualPage(World& w, SceneObject& screen, const std::string& prefix) {
        "away\n<sprite name=\"PickupWrench\"> Wrench stops moving platforms\nEach costs a <sprite name=\"KeyTextSprite\"> "
        "key, or watch an ad.",
        1060, 895},
-      {"KEYS", "\u2190 \u2192 or A D steer  \u00b7  Esc pause  \u00b7  M sound\nTab picks a button, Enter presses it", 710,
-       600},
+      {"KEYS",
+       "\u2190 \u2192 or A D steer  \u00b7  Esc pause  \u00b7  M sound\nTab picks a button, Enter presses it\n"
+       "Gamepad: the stick steers, A presses,\nB goes back, Start pauses",
+       710, 580},
   };
   for (size_t i = 0; i < std::size(sections); ++i) {
     const Section& s = sections[i];
@@ -385,6 +399,7 @@ void BuildGameScene(World& w) {
   title.AddComponent<RGBTextEffect>();
   SceneObject& start = Button(w, menu, "startButton", {540, 900}, {760, 200}, "PLAY",
                               "GameManager.StartGameButtonPressed()", call(&GameManager::StartGameButtonPressed));
+  Main(start);
   start.AddComponent<SmartUIAnimation>().selectedAnimation = SmartUIAnimation::Options::ShrinkAndExpand;
   start.GetComponent<SmartUIAnimation>()->minimumScale = 0.9f;
   Button(w, menu, "shopButton", {540, 650}, kWide, "SHOP", "GameManager.ShowHideShop(true)",
@@ -492,8 +507,8 @@ void BuildGameScene(World& w) {
   Label(w, play, "hudDistanceCaption", {540, 1790}, "TO THE TOP", 44);
   Label(w, play, "hudLevelCaption", {492, 1720}, "LEVEL", 48);
   points.gameDuringLevel = Label(w, play, "gameDuringLevel", {640, 1720}, "1", 56).GetComponent<TextLabel>();
-  Back(Button(w, play, "gamePlaySettingsButton", {960, 1800}, kSmall, "II",
-         "GameManager.ShowHideGamePlaySettingsScreen(true)", callWith(&GameManager::ShowHideGamePlaySettingsScreen, true)));
+  Pause(Back(Button(w, play, "gamePlaySettingsButton", {960, 1800}, kSmall, "II",
+         "GameManager.ShowHideGamePlaySettingsScreen(true)", callWith(&GameManager::ShowHideGamePlaySettingsScreen, true))));
   for (auto [field, text] : {std::pair{"ready", "READY"}, {"set", "SET"}, {"go", "GO!"}}) {
     SceneObject& label = Label(w, play, field, {540, 1100}, text, 180);
     // Steering already works during the countdown; each step carries the hint, so it shows for
@@ -528,9 +543,9 @@ void BuildGameScene(World& w) {
          "GameManager.ShowHideGameManualScreen(true)", callWith(&GameManager::ShowHideGameManualScreen, true));
   Button(w, playSettings, "exitGameButton", {540, 620}, kWide, "END RUN", "GameManager.ExitGame()",
          call(&GameManager::ExitGame));
-  Back(Button(w, playSettings, "gamePlaySettingsCloseButton", {540, 450}, kWide, "RESUME",
-         "GameManager.ShowHideGamePlaySettingsScreen(false)",
-         callWith(&GameManager::ShowHideGamePlaySettingsScreen, false)));
+  Main(Pause(Back(Button(w, playSettings, "gamePlaySettingsCloseButton", {540, 450}, kWide, "RESUME",
+                        "GameManager.ShowHideGamePlaySettingsScreen(false)",
+                        callWith(&GameManager::ShowHideGamePlaySettingsScreen, false)))));
   gm.gamePlaySettingsScreen = playSettings;
 
   SceneObject& playManual = ui::Screen(w, "gameManualScreen", false, false, kCream);

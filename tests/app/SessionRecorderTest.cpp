@@ -36,7 +36,7 @@ class InputLog : public WorldObserver {
     s.precision(10);
     const UiKeys& k = world_.keys();
     s << p.pressedThisFrame << p.releasedThisFrame << p.held << " " << p.position.x << "," << p.position.y << " "
-      << world_.time().unscaledDeltaTime << " keys " << k.focusNext << k.focusPrevious << k.press << k.back << k.mute;
+      << world_.time().unscaledDeltaTime << " keys " << k.focusNext << k.focusPrevious << k.press << k.back << k.pause << k.mute;
     lines.push_back(s.str());
   }
   void OnFocusChanged(bool focused) override { lines.push_back(focused ? "focus on" : "focus off"); }
@@ -108,7 +108,7 @@ TEST(SessionRecorder, ARecordedSessionReplaysFrameForFrame) {
     driver.Advance(1);
     world.keys().focusNext = true;  // a key alone, then two at once in a frame that fell behind
     driver.Advance(1);
-    world.keys() = {.press = true, .mute = true};
+    world.keys() = {.press = true, .pause = true, .mute = true};
     driver.AdvanceOne(0.04f);
     world.keys() = {};
     world.SetFocus(false);
@@ -123,7 +123,7 @@ TEST(SessionRecorder, ARecordedSessionReplaysFrameForFrame) {
   EXPECT_NE(text.find("seed 77\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nsave {"), std::string::npos) << text;
   EXPECT_NE(text.find("\nframes 3\n"), std::string::npos) << text;  // regular frames are folded
-  EXPECT_NE(text.find("\nkey tab\nkey enter m 0.0399999"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nkey tab\nkey enter pause m 0.0399999"), std::string::npos) << text;
   EXPECT_EQ(text.substr(text.size() - 9), "frames 5\n") << text;  // and flushed at the end
 
   const std::vector<SimCommand> commands = Parsed(text);

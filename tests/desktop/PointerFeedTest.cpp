@@ -171,6 +171,35 @@ SDL_Event Key(Uint32 type, SDL_Keycode sym) {
   return e;
 }
 
+// Each UI key as the keyboard gives it (a gamepad's buttons arrive as these keys too); none while
+// a script holds the input.
+TEST(DesktopInputEvents, KeysBecomeTheUiKeys) {
+  struct Case {
+    SDL_Keycode sym;
+    Uint16 mod;
+    bool UiKeys::*key;
+  };
+  for (const Case& c : {Case{SDLK_TAB, 0, &UiKeys::focusNext}, {SDLK_TAB, KMOD_LSHIFT, &UiKeys::focusPrevious},
+                        {SDLK_DOWN, 0, &UiKeys::focusNext}, {SDLK_UP, 0, &UiKeys::focusPrevious},
+                        {SDLK_RETURN, 0, &UiKeys::press}, {SDLK_SPACE, 0, &UiKeys::press},
+                        {SDLK_ESCAPE, 0, &UiKeys::back}, {SDLK_PAUSE, 0, &UiKeys::pause}, {SDLK_m, 0, &UiKeys::mute}}) {
+    for (bool steer : {true, false}) {
+      PointerFeed feed;
+      DesktopInput input(feed);
+      DesktopInput::Requests r;
+      SDL_Event e = Key(SDL_KEYDOWN, c.sym);
+      e.key.keysym.mod = c.mod;
+      input.Handle(e, {}, steer, r);
+      UiKeys expected;
+      if (steer) expected.*c.key = true;
+      EXPECT_TRUE(r.keys.focusNext == expected.focusNext && r.keys.focusPrevious == expected.focusPrevious &&
+                  r.keys.press == expected.press && r.keys.back == expected.back && r.keys.pause == expected.pause &&
+                  r.keys.mute == expected.mute)
+          << SDL_GetKeyName(c.sym) << " mod " << c.mod << (steer ? "" : " under a script");
+    }
+  }
+}
+
 class DesktopKeySteering : public testing::GameSceneFixture {
  protected:
   // Runs `frames` frames of the scene with `each` feeding the input before each one; returns the
@@ -191,9 +220,11 @@ class DesktopKeySteering : public testing::GameSceneFixture {
   const DesktopInput::Geometry g{540, 960, 540, 960};
 };
 
-// A held arrow key is a finger sliding at the key speed: the chef covers the same ground as under
-// a mouse dragged at that speed, and stops when the key is let go.
-TEST_F(DesktopKeySteering, AHeldArrowKeyMovesTheChefLikeASlidingFinger) {
+// A held arrow key is a finger swiped that way: flicked ahead by the lead the game's steering
+// trails a finger by, then slid at the key speed. The chef covers the same ground as under a
+// mouse moved so, is at full speed from its first frames rather than easing in, turns as
+// briskly, and stops when the key is let go.
+TEST_F(DesktopKeySteering, AHeldArrowKeyMovesTheChefLikeASwipedFinger) {
   Press("startButton");
   Seconds(2.0);
   auto& body = Get<Body2D>("player");
@@ -201,23 +232,41 @@ TEST_F(DesktopKeySteering, AHeldArrowKeyMovesTheChefLikeASlidingFinger) {
   body.SetVelocity({0, 0});
   constexpr int kFrames = 30;
   // Window points are half the reference pixels at this size.
-  const int step = static_cast<int>(DesktopInput::kKeySlideSpeed / 60 / 2);
+  const int step = static_cast<int>(DesktopInput::kKeySlideSpeed / 60 / 2), lead = static_cast<int>(DesktopInput::kKeyLead / 2);
   ASSERT_EQ(step * 2 * 60, static_cast<int>(DesktopInput::kKeySlideSpeed));
+  ASSERT_EQ(lead * 2, static_cast<int>(DesktopInput::kKeyLead));
 
   const float byMouse = Slide(kFrames, [&](int i) {
-    input.Handle(i == 0 ? Mouse(SDL_MOUSEBUTTONDOWN, 270, 480) : Mouse(SDL_MOUSEMOTION, 270 + step * i, 480), g, true, r);
+    input.Handle(i == 0 ? Mouse(SDL_MOUSEBUTTONDOWN, 270, 480) : Mouse(SDL_MOUSEMOTION, 270 + lead + step * (i - 1), 480),
+                 g, true, r);
   });
-  Slide(6, [&](int i) { if (i == 0) input.Handle(Mouse(SDL_MOUSEBUTTONUP, 270 + step * kFrames, 480), g, true, r); });
+  Slide(6, [&](int i) { if (i == 0) input.Handle(Mouse(SDL_MOUSEBUTTONUP, 270, 480), g, true, r); });
   Find("player")->SetPosition({0, Find("player")->position().y, 0});
 
-  const float byKey = Slide(kFrames, [&](int i) {
-    if (i == 0) input.Handle(Key(SDL_KEYDOWN, SDLK_RIGHT), g, true, r);
-    input.Steer(1.f / 60);
-  });
-  EXPECT_GT(byMouse, 0.5f);
+  auto hold = [&](SDL_Keycode key) {
+    return [&, key](int i) {
+      if (i == 0) input.Handle(Key(SDL_KEYDOWN, key), g, true, r);
+      input.Steer(1.f / 60);
+    };
+  };
+  const float early = Slide(3, hold(SDLK_RIGHT));
+  const float earlySpeed = body.velocity().x;
+  const float byKey = Slide(kFrames - 3, [&](int) { input.Steer(1.f / 60); });
+  const float fullSpeed = body.velocity().x;
+  EXPECT_GT(early, 0);
   EXPECT_NEAR(byKey, byMouse, 1e-3f);
+  // Half a second of a held key: two units of the 5.6-unit-wide view, at full speed after a
+  // few hundredths of a second.
+  EXPECT_GT(byKey, 2.0f);
+  EXPECT_GT(fullSpeed, 4);
+  EXPECT_NEAR(earlySpeed, fullSpeed, 0.05f * fullSpeed);
 
+  // Turning: Right let go and Left held in the same frame, full speed the other way as soon.
   input.Handle(Key(SDL_KEYUP, SDLK_RIGHT), g, true, r);
+  Slide(3, hold(SDLK_LEFT));
+  EXPECT_LT(body.velocity().x, -0.9f * fullSpeed);
+
+  input.Handle(Key(SDL_KEYUP, SDLK_LEFT), g, true, r);
   input.Steer(1.f / 60);
   const float stopped = Slide(1, [](int) {});
   EXPECT_NEAR(Slide(5, [](int) {}), stopped, 1e-4f);

@@ -10,6 +10,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiEventSystem.h"
 #include "player/PlayerEngine.h"
 #include "progress/PowerupManager.h"
 
@@ -205,6 +206,36 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredRecord{"MultiplierZero", 1, 0, 20},
                       StoredRecord{"NegativeLevel", -5, 3, 5}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// From the keyboard or a gamepad: the first focus key lands on a screen's main action (PLAY on
+// the menu, not the settings cog at the top; RESUME on the pause screen), and Start (the pause
+// key) pauses a run and resumes it.
+TEST_F(GameSceneTest, KeysStartOnTheMainActionAndPauseKeyPausesAndResumes) {
+  auto key = [&](bool UiKeys::*which) {
+    world->keys().*which = true;
+    driver->Advance(1);
+    world->keys() = {};
+    driver->Advance(1);
+  };
+  auto focusedName = [&] {
+    const SceneObject* f = world->FindComponent<UiEventSystem>()->focused();
+    return f ? f->name() : std::string("(none)");
+  };
+  key(&UiKeys::focusNext);
+  EXPECT_EQ(focusedName(), "startButton");
+
+  key(&UiKeys::press);
+  Seconds(4.0);  // past the countdown
+  ASSERT_EQ(TimeScale(), 1);
+  key(&UiKeys::pause);
+  EXPECT_TRUE(Shown("gamePlaySettingsScreen"));
+  EXPECT_EQ(TimeScale(), 0);
+  key(&UiKeys::focusNext);
+  EXPECT_EQ(focusedName(), "gamePlaySettingsCloseButton");
+  key(&UiKeys::pause);
+  EXPECT_FALSE(Shown("gamePlaySettingsScreen"));
+  EXPECT_EQ(TimeScale(), 1);
+}
 
 }  // namespace
 }  // namespace bv

@@ -13,14 +13,15 @@ struct Pointer {
   Vec2 position;
 };
 
-// What the keyboard asked of the UI this frame (each an edge lasting one frame). The platform
-// maps its keys onto these: Tab and Shift+Tab move the focus, Enter and Space press the focused
-// button, Escape goes back, M mutes.
+// What the keyboard or a gamepad asked of the UI this frame (each an edge lasting one frame). The
+// platform maps its keys and buttons onto these: Tab and Shift+Tab move the focus, Enter and
+// Space press the focused button, Escape goes back, Pause (a gamepad's Start) pauses, M mutes.
 struct UiKeys {
   bool focusNext = false;
   bool focusPrevious = false;
   bool press = false;
   bool back = false;
+  bool pause = false;
   bool mute = false;
 };
 

@@ -22,6 +22,10 @@ class UiButton : public Component {
   bool interactable = true;
   // The way back from its screen (BACK, RESUME, the pause button): Escape presses it.
   bool back = false;
+  // Its screen's main action (PLAY): the keyboard's focus starts there rather than at the top.
+  bool main = false;
+  // Pauses or resumes a run: a gamepad's Start (or the Pause key) presses it.
+  bool pause = false;
 
   // The position relative to the parent element, in reference pixels.
   Vec2 anchoredPosition() const;

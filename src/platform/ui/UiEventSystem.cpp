@@ -61,16 +61,20 @@ SceneObject* UiEventSystem::focused() const {
 
 void UiEventSystem::HandleKeys() {
   const UiKeys& keys = world().keys();
-  if (!keys.focusNext && !keys.focusPrevious && !keys.press && !keys.back) return;
+  if (!keys.focusNext && !keys.focusPrevious && !keys.press && !keys.back && !keys.pause) return;
   const std::vector<SceneObject*> buttons = ReachableButtons();
-  if (keys.back) {
-    // Elements later in draw order lie on top; the topmost way back wins.
-    SceneObject* back = nullptr;
+  // The topmost reachable button with `flag` set (elements later in draw order lie on top).
+  auto topmost = [&](bool UiButton::*flag) {
+    SceneObject* found = nullptr;
     for (const auto& o : world().objects()) {
       const auto* b = o->GetComponent<UiButton>();
-      if (b && b->back && std::find(buttons.begin(), buttons.end(), o.get()) != buttons.end()) back = o.get();
+      if (b && b->*flag && std::find(buttons.begin(), buttons.end(), o.get()) != buttons.end()) found = o.get();
     }
-    if (back) back->GetComponent<UiButton>()->Click();
+    return found;
+  };
+  if (keys.back || keys.pause) {
+    if (SceneObject* target = topmost(keys.back ? &UiButton::back : &UiButton::pause))
+      target->GetComponent<UiButton>()->Click();
     return;
   }
   SceneObject* current = focused();
@@ -79,10 +83,12 @@ void UiEventSystem::HandleKeys() {
     return;
   }
   if (buttons.empty()) return;
-  // With nothing focused, any of the keys shows the focus on the first button.
+  // With nothing focused, any of the keys shows the focus: on the screen's main action, else on
+  // the first button (the last for Shift+Tab).
   auto at = std::find(buttons.begin(), buttons.end(), current);
   if (at == buttons.end()) {
-    focused_ = keys.focusPrevious ? buttons.back() : buttons.front();
+    SceneObject* main = topmost(&UiButton::main);
+    focused_ = main ? main : keys.focusPrevious ? buttons.back() : buttons.front();
   } else {
     const long n = static_cast<long>(buttons.size());
     const long i = (at - buttons.begin() + (keys.focusPrevious ? n - 1 : 1)) % n;

@@ -14,9 +14,10 @@ class SceneObject;
 // active elements whose screens all have pointer input on; that element is a button or a panel
 // that blocks touches. The button's operation runs when the touch is released over it again.
 // The keyboard (World::keys) reaches the same buttons: the focus moves among the buttons a touch
-// could reach now (top to bottom, left to right), a press clicks the focused one, and back clicks
-// the topmost reachable button marked `back`. Put one in each scene, created before the
-// behaviours that read the pointer.
+// could reach now (top to bottom, left to right), starting at the screen's main action when one
+// is marked; a press clicks the focused one, and back and pause click the topmost reachable
+// button marked `back` or `pause`. Put one in each scene, created before the behaviours that
+// read the pointer.
 class UiEventSystem : public Behaviour {
  public:
   UiEventSystem() : Behaviour(kFrame, -1000) {}

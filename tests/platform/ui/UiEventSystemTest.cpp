@@ -302,4 +302,37 @@ TEST_F(UiEventSystemTest, TheKeyboardFocusesPressesAndGoesBackAmongReachableButt
   EXPECT_EQ(clicked.size(), 2u);
 }
 
+// The first focus key lands on a screen's main action rather than the top button, and pause
+// presses the pause button; both only while a touch could reach them.
+TEST_F(UiEventSystemTest, FocusStartsOnTheMainActionAndPauseReachesThePauseButton) {
+  auto key = [&](bool UiKeys::*which) {
+    world.keys().*which = true;
+    driver.Advance();
+    world.keys() = {};
+  };
+  auto focusedName = [&] { return events().focused() ? events().focused()->name() : std::string("(none)"); };
+  for (bool UiKeys::*first : {&UiKeys::focusNext, &UiKeys::focusPrevious, &UiKeys::press}) {
+    Build([this](World& w) {
+      Button(w, "Cog", {900, 1800});
+      Button(w, "Play", {540, 900}).GetComponent<UiButton>()->main = true;
+      Button(w, "Pause", {540, 400}).GetComponent<UiButton>()->pause = true;
+    });
+    key(first);
+    EXPECT_EQ(focusedName(), "Play");
+  }
+  EXPECT_TRUE(clicked.empty());
+  key(&UiKeys::pause);
+  EXPECT_EQ(clicked, std::vector<std::string>{"Pause"});
+
+  // Covered, neither is in reach: the focus starts at the top, and pause does nothing.
+  SceneObject& cover = world.CreateObject("Cover");
+  cover.SetPosition({540, 650, 0});
+  cover.AddComponent<UiRect>(Vec2{1080, 700}, true);
+  driver.Advance();
+  key(&UiKeys::pause);
+  key(&UiKeys::focusNext);
+  EXPECT_EQ(focusedName(), "Cog");
+  EXPECT_EQ(clicked.size(), 1u);
+}
+
 }  // namespace bv
