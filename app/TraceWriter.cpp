@@ -48,7 +48,7 @@ void AppendRounded(std::string& out, double v) {
     const double off = std::fma(rounded, 1e4, -units);
     if (std::fabs(off) >= 0.45e4 * gap) return AppendNumber(out, rounded);
   }
-  // Written into a buffer first and appended at once: the digits are fewer than the calls would be.
+  // Written into a buffer and appended once, rather than piece by piece.
   char text[32];
   char* at = text;
   if (std::signbit(units)) *at++ = '-';

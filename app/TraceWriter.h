@@ -27,6 +27,7 @@ class TraceWriter : public WorldObserver {
   TraceWriter(World& world, std::ostream& out);
   ~TraceWriter() override;
 
+  // Main thread only, as are the observer calls below.
   void Write(nlohmann::ordered_json event);
   // Hands the lines so far on to the stream. False, with the reason in `error`, from the first
   // line the stream refused (a full disk) on; the lines after it are dropped.
