@@ -7,18 +7,16 @@
 #include "platform/engine/FramePump.h"
 #include "platform/window/Activity.h"
 
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 namespace bv::app {
 namespace {
-
-// Positions and times are rounded so that traces compare across builds.
-// Dividing by the power of ten (rather than multiplying by its inverse) gives the shortest decimal.
-double Round(double v) { return std::round(v * 1e4) / 1e4; }
 
 // The frequent lines (spawns, sounds, flags, labels) are written straight into text, in the very
 // bytes the JSON library's compact dump gives (its own shortest-digits number format included):
@@ -30,6 +28,38 @@ void AppendNumber(std::string& out, double v) {
   }
   char digits[64];
   out.append(digits, nlohmann::detail::to_chars(digits, digits + sizeof digits, v));
+}
+
+// Positions and times are rounded to 1/10,000 so that traces compare across builds. Dividing by the
+// power of ten (rather than multiplying by its inverse) gives the double nearest to that decimal,
+// and for one of moderate size the library's shortest digits are that decimal itself, so it is
+// written out from the whole number of ten-thousandths. The library's digit search works in a
+// range a hair (under a percent) narrower than what rounds to the double: a decimal that lies
+// near that range's edge goes through the library itself.
+void AppendRounded(std::string& out, double v) {
+  const double units = std::round(v * 1e4);
+  const double rounded = units / 1e4;
+  if (!(std::fabs(rounded) < 1e9)) return AppendNumber(out, rounded);  // not finite, or exponent form
+  if (units != 0) {
+    // The distance to the next double towards zero: the narrower side of what rounds to this one.
+    const double size = std::fabs(rounded);
+    const double gap = size - std::bit_cast<double>(std::bit_cast<std::uint64_t>(size) - 1);
+    // The decimal's distance from the double, times 10,000, exactly: both are multiples of its last bit.
+    const double off = std::fma(rounded, 1e4, -units);
+    if (std::fabs(off) >= 0.45e4 * gap) return AppendNumber(out, rounded);
+  }
+  // Written into a buffer and appended once, rather than piece by piece.
+  char text[32];
+  char* at = text;
+  if (std::signbit(units)) *at++ = '-';
+  const auto whole = static_cast<unsigned long>(std::fabs(units));
+  at = std::to_chars(at, text + sizeof text, whole / 10000).ptr;
+  *at++ = '.';
+  unsigned fraction = static_cast<unsigned>(whole % 10000);
+  int width = 4;
+  for (; width > 1 && fraction % 10 == 0; fraction /= 10) --width;
+  for (int i = width - 1; i >= 0; --i, fraction /= 10) at[i] = static_cast<char>('0' + fraction % 10);
+  out.append(text, static_cast<size_t>(at + width - text));
 }
 
 void AppendNumber(std::string& out, long v) {
@@ -50,19 +80,26 @@ void AppendString(std::string& out, std::string_view text) {
 
 }  // namespace
 
-std::string TraceWriter::BeginLine() const {
-  std::string line = "{\"frame\":";
-  AppendNumber(line, world_.time().frameCount);
-  line += ",\"t\":";
-  AppendNumber(line, Round(world_.time().unscaledTime));
-  return line;
+std::string& TraceWriter::BeginLine() {
+  const auto& time = world_.time();
+  // Most lines of a frame share its start: it is written once.
+  if (time.frameCount != headFrame_ || time.unscaledTime != headTime_ || head_.empty()) {
+    headFrame_ = time.frameCount;
+    headTime_ = time.unscaledTime;
+    head_.assign("{\"frame\":");
+    AppendNumber(head_, headFrame_);
+    head_ += ",\"t\":";
+    AppendRounded(head_, headTime_);
+  }
+  line_.assign(head_);
+  return line_;
 }
 
-void TraceWriter::EndLine(std::string& line) {
-  line += "}\n";
+void TraceWriter::EndLine() {
+  line_ += "}\n";
   std::lock_guard lock(mutex_);
   errno = 0;
-  out_ << line;
+  out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
   NoteRefusal();
 }
 
@@ -121,66 +158,66 @@ TraceWriter::~TraceWriter() {
 }
 
 void TraceWriter::Write(nlohmann::ordered_json event) {
-  std::string line = BeginLine();
+  std::string& line = BeginLine();
   for (auto& [key, value] : event.items()) {
     line += ',';
     AppendString(line, key);
     line += ':';
     line += value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   }
-  EndLine(line);
+  EndLine();
 }
 
 void TraceWriter::OnActiveChanged(const SceneObject& object, bool active) {
-  std::string line = BeginLine();
+  std::string& line = BeginLine();
   line += ",\"active\":";
   AppendString(line, object.name());
   line += active ? ",\"value\":true" : ",\"value\":false";
-  EndLine(line);
+  EndLine();
 }
 
 void TraceWriter::OnTimeScaleChanged(float scale) {
-  std::string line = BeginLine();
+  std::string& line = BeginLine();
   line += ",\"timeScale\":";
   AppendNumber(line, static_cast<double>(scale));
-  EndLine(line);
+  EndLine();
 }
 
 void TraceWriter::OnPlaced(const SceneObject& copy) {
   const Vec3 p = copy.position();
-  std::string line = BeginLine();
+  std::string& line = BeginLine();
   line += ",\"spawn\":";
   AppendString(line, copy.name());
   line += ",\"tag\":";
   AppendString(line, copy.tag());
   line += ",\"x\":";
-  AppendNumber(line, Round(p.x));
+  AppendRounded(line, p.x);
   line += ",\"y\":";
-  AppendNumber(line, Round(p.y));
-  EndLine(line);
+  AppendRounded(line, p.y);
+  EndLine();
 }
 
 void TraceWriter::OnSceneLoaded() {
-  std::string line = BeginLine();
+  std::string& line = BeginLine();
   line += ",\"scene\":\"loaded\"";
-  EndLine(line);
+  EndLine();
 }
 
 void TraceWriter::OnSoundPlayed(const SceneObject& object, bool muted) {
-  std::string line = BeginLine();
+  std::string& line = BeginLine();
   line += ",\"sound\":";
   AppendString(line, object.name());
   line += muted ? ",\"muted\":true" : ",\"muted\":false";
-  EndLine(line);
+  EndLine();
 }
 
 void TraceWriter::OnLabelText(const SceneObject& object, const std::string& text) {
-  std::string line = BeginLine();
+  std::string& line = BeginLine();
   line += ",\"label\":";
   AppendString(line, object.name());
   line += ",\"text\":";
   AppendString(line, text);
-  EndLine(line);
+  EndLine();
 }
 
 }  // namespace bv::app

@@ -27,6 +27,7 @@ class TraceWriter : public WorldObserver {
   TraceWriter(World& world, std::ostream& out);
   ~TraceWriter() override;
 
+  // Main thread only, as are the observer calls below.
   void Write(nlohmann::ordered_json event);
   // Hands the lines so far on to the stream. False, with the reason in `error`, from the first
   // line the stream refused (a full disk) on; the lines after it are dropped.
@@ -44,9 +45,9 @@ class TraceWriter : public WorldObserver {
   void OnLabelText(const SceneObject& object, const std::string& text) override;
 
  private:
-  // A line's start, `{"frame":…,"t":…`, and its end: the closing brace, written out.
-  std::string BeginLine() const;
-  void EndLine(std::string& line);
+  // A line's start, `{"frame":…,"t":…`, in line_, and its end: the closing brace, written out.
+  std::string& BeginLine();
+  void EndLine();
   // Keeps the reason of the stream's first refusal, from errno. Called under mutex_.
   void NoteRefusal();
 
@@ -60,6 +61,12 @@ class TraceWriter : public WorldObserver {
   std::vector<bool> secureChanges_;                  // under mutex_
   std::vector<nlohmann::ordered_json> offThread_;  // log lines of other threads, under mutex_
   std::string writeError_;                         // under mutex_
+  // Main thread only: the line being written (its room kept for the next) and the start that the
+  // lines of one frame share, `{"frame":…,"t":…`, with the clock it was written for.
+  std::string line_;
+  std::string head_;
+  long headFrame_ = 0;
+  double headTime_ = 0;
 };
 
 }  // namespace bv::app

@@ -5,6 +5,7 @@
 // bodies moved by Box2D. A frame with the moving decks held still shows
 // how much of a frame they take.
 #include "ClimbingRun.h"
+#include "TraceWriter.h"
 
 #include "platform/engine/HeadlessDriver.h"
 #include "platform/engine/StaticReset.h"
@@ -23,6 +24,8 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <utility>
 
 #include <time.h>
@@ -86,15 +89,20 @@ double ThreadSeconds() {
 // decks' hazards and the cheese are placed here) and the first stepped window, which leaves most
 // of the course out of the physics world. The build before it and the teardown are off the clock.
 // The time is the main thread's processor time: the frame also saves the record, and the disk's
-// flush would hide the rest.
+// flush would hide the rest. With the second argument 1 a trace is written as `brimvale sim`
+// writes it, a line for every copy placed.
 void BM_FirstFrame(benchmark::State& state) {
   QuietLog();
   const int level = static_cast<int>(state.range(0));
+  const bool traced = state.range(1) != 0;
   for (auto _ : state) {
     {
       StaticReset::RunAll();
       UseLevel(level);
       World world;
+      std::ostringstream text;
+      std::optional<app::TraceWriter> trace;
+      if (traced) trace.emplace(world, text);
       HeadlessDriver driver(world, {.frameSeconds = 1.f / 60.f, .seed = 11});
       world.SetSceneRecipe(BuildGameScene);
       world.LoadSceneNow();
@@ -199,7 +207,7 @@ void BM_RunFrameDecksHeld(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SceneBuild)->Arg(1)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstFrame)->Arg(1)->Arg(50)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrame)->ArgsProduct({{1, 50, 200}, {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunFrame)->Arg(1)->Arg(50)->Arg(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunFrameDecksHeld)->Arg(1)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BarePhysicsStep)->Arg(1)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);

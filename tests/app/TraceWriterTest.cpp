@@ -8,9 +8,11 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace bv::app {
 namespace {
@@ -88,6 +90,65 @@ TEST(TraceWriter, HandWrittenLinesAreTheBytesTheJsonLibraryWrites) {
     EXPECT_EQ(line, expected[n++].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   }
   EXPECT_EQ(n, expected.size());
+}
+
+// Positions and times are written from their ten-thousandths by hand: across magnitudes, at powers
+// of two, past the sizes where the library switches to exponents and for the times of a long run
+// (where some decimals lie so near the edge of their double's range that the library's digit search
+// settles on other digits), they must still be the digits the library picks.
+TEST(TraceWriter, RoundedNumbersAreTheDigitsTheJsonLibraryWrites) {
+  std::vector<float> values = {0.f, -0.f, 1e-5f, -4e-5f, 5e-5f, 1.f, 0.5f, 1024.f, 0.0625f, 0.00005f,
+                               99999.99f, 1e9f, -1e9f, 2e9f, 1.6e15f, 1e17f, 3e38f};
+  std::mt19937 draw(7);
+  for (int exponent = -5; exponent <= 12; ++exponent)
+    for (int i = 0; i < 1500; ++i) {
+      const double scale = std::pow(10.0, exponent);
+      const double v = std::uniform_real_distribution<double>(-scale, scale)(draw);
+      values.push_back(static_cast<float>(v));
+      // A whole number of ten-thousandths, and one halfway between two of them.
+      const double units = std::round(v * 1e4);
+      values.push_back(static_cast<float>(units / 1e4));
+      values.push_back(static_cast<float>((units + 0.5) / 1e4));
+    }
+  for (int power = -14; power <= 40; ++power) {
+    const float p = std::ldexp(1.f, power);
+    values.insert(values.end(), {p, std::nextafter(p, 0.f), std::nextafter(p, 2 * p)});
+  }
+
+  World world;
+  std::ostringstream out;
+  std::vector<std::string> expected;
+  {
+    TraceWriter trace(world, out);
+    world.Frame(1.f / 60.f);
+    SceneObject& o = world.CreateObject("cheese");
+    const double t = std::round(world.time().unscaledTime * 1e4) / 1e4;
+    auto round = [](float v) { return std::round(static_cast<double>(v) * 1e4) / 1e4; };
+    for (const float v : values) {
+      o.SetPosition({v, -v, 0});
+      trace.OnPlaced(o);
+      const nlohmann::ordered_json line{{"frame", world.time().frameCount}, {"t", t},          {"spawn", "cheese"},
+                                        {"tag", "Untagged"},                {"x", round(v)}, {"y", round(-v)}};
+      expected.push_back(line.dump());
+    }
+    world.Frame(70000.f);
+    for (int i = 0; i < 20000; ++i) {
+      world.Frame(1.f / 60.f + 1e-5f * static_cast<float>(i % 7));
+      trace.OnSceneLoaded();
+      const double late = std::round(world.time().unscaledTime * 1e4) / 1e4;
+      expected.push_back(
+          nlohmann::ordered_json{{"frame", world.time().frameCount}, {"t", late}, {"scene", "loaded"}}.dump());
+    }
+  }
+  std::istringstream lines(out.str());
+  size_t n = 0, wrong = 0;
+  for (std::string line; std::getline(lines, line) && n < expected.size();) {
+    if (line.find("\"spawn\"") == std::string::npos && line.find("\"scene\"") == std::string::npos) continue;
+    if (line != expected[n] && ++wrong <= 5) ADD_FAILURE() << line << "\n" << expected[n];
+    ++n;
+  }
+  EXPECT_EQ(n, expected.size());
+  EXPECT_EQ(wrong, 0u);
 }
 
 }  // namespace

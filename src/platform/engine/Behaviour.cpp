@@ -31,6 +31,11 @@ void Behaviour::OnFreed() {
   }
 }
 
+void Behaviour::NoteOutsideWindow(bool outside) {
+  OnOutsideWindow(outside);
+  world().Park(*this, outside);
+}
+
 void Behaviour::Invoke(const std::string& operation, float seconds) {
   World& w = world();
   w.delayed_.push_back({Ref<Behaviour>(this), operation, w.time_.time + seconds, w.delayedOrder_++});

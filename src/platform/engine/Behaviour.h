@@ -84,6 +84,7 @@ class Behaviour : public Component {
 
   void OnActivation(bool active) override;
   void OnFreed() override;
+  void NoteOutsideWindow(bool outside) final;
 
   unsigned hooks_;
   int executionOrder_;

@@ -29,6 +29,10 @@ class Component : public Watchable {
  private:
   friend class SceneObject;
   friend class World;
+  // How a piece leaving or entering the window reaches each of its components: one virtual call
+  // (a behaviour also rests or wakes here), so that finding the behaviours costs no type test.
+  virtual void NoteOutsideWindow(bool outside) { OnOutsideWindow(outside); }
+
   SceneObject* object_ = nullptr;
 };
 

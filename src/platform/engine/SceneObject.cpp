@@ -1,6 +1,5 @@
 #include "platform/engine/SceneObject.h"
 
-#include "platform/engine/Behaviour.h"
 #include "platform/engine/World.h"
 
 #include <algorithm>
@@ -42,10 +41,7 @@ bool SceneObject::outsideWindow() const {
 }
 
 void SceneObject::PropagateOutsideWindow(bool outside) {
-  for (auto& c : components_) {
-    c->OnOutsideWindow(outside);
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) world_->Park(*b, outside);
-  }
+  for (auto& c : components_) c->NoteOutsideWindow(outside);
   for (auto* child : children_) child->PropagateOutsideWindow(outside);
 }
 
