@@ -17,6 +17,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// SDL on X11 talks to D-Bus, and leaves libdbus's own allocations for the process's end (shutting
+// libdbus down is the program's to do, not a library's); the leak checker is told they are not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace bv::desktop {
 namespace {
 
@@ -143,7 +147,7 @@ TEST_F(DesktopGameWindowOnX, FullScreenWithoutAWindowManagerFillsTheScreenAndGiv
   Start("x11");
   for (bool startFull : {false, true}) {
     SCOPED_TRACE(startFull ? "started full screen" : "F11 in a window");
-    Open({.width = 270, .height = 480, .fullscreen = startFull});
+    Open({.width = 270, .height = 480, .fullscreen = startFull, .software = true});
     if (!startFull) window->ToggleFullscreen();
     SDL_Point drawn = Drawn(), shown = Shown();
     EXPECT_EQ(drawn.x, 1280);
