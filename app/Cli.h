@@ -41,8 +41,10 @@ struct PlayOptions {
   CommonOptions common;
   SandboxOptions sandbox;
   struct Window {
-    int width = 540, height = 960;  // window points; shrunk to the screen when it is smaller
-    bool fullscreen = false;
+    // --window, in points; 0 × 0: the size the player last left the window at (at first 540 × 960).
+    // Either way shrunk to the screen when it is smaller.
+    int width = 0, height = 0;
+    bool fullscreen = false;  // --fullscreen; else as the player last left the window
     bool software = false;  // SDL's software renderer
   } window;
   std::string script;         // a script of commands (docs/sim.md); empty: the player plays
@@ -51,7 +53,12 @@ struct PlayOptions {
   bool unpaced = false;       // a script's frames as fast as they draw, not at 60 a second
   bool verbose = false;       // the log on the terminal too, not only in brimvale.log
   std::string record;         // the session as a replayable script into this file; empty: none
+  std::string program;        // the command as the player started it (argv[0]), for messages
 };
+
+// "540x960" as a width and a height in points, each from 90 to 8192: --window and the size the
+// window is remembered at.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 // A subcommand's action: returns the process exit status.
 using Action = std::function<int()>;

@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 
-bash scripts/setup.sh
+bash scripts/setup.sh --tests
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMVALE_FUZZ=ON \
   -DBRIMVALE_TESTS=OFF -DBRIMVALE_BENCH=OFF
 cmake --build build-fuzz --target save_decode_fuzz

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite: a warnings-as-errors build with GCC and libstdc++,
+# Sets up (with the test tools), builds and runs the whole test suite: a warnings-as-errors build with GCC and libstdc++,
 # then the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer, built once with
 # GCC and libstdc++ and once with clang and libc++, so the game is tried on both standard libraries
 # (the loopback-server tests need Debian's cpp-httplib, which links with libstdc++ only). Each has its
@@ -8,7 +8,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
+bash scripts/setup.sh --tests
+# The npm test tools (the reference TC string decoder), into tools/tcf/node_modules.
+if [ ! -d tools/tcf/node_modules/@iabtechlabtcf/core ]; then
+  echo "test: installing the npm test tools into tools/tcf"
+  npm install --prefix tools/tcf --no-audit --no-fund --silent
+fi
 jobs=$(nproc)
 
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMVALE_WERROR=ON

@@ -54,10 +54,25 @@ namespace {
 
 constexpr float kFrameSeconds = 1.f / 60.f;
 
+// Without XDG_RUNTIME_DIR (and no WAYLAND_DISPLAY that is a full path) no Wayland compositor can
+// be reached, and Wayland's library says so on the terminal when SDL tries; SDL is then given the
+// other drivers, in its own order, and the log says why once. A driver the user asked for stands.
+void SkipUnreachableWayland() {
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (std::getenv("SDL_VIDEODRIVER") || std::getenv("XDG_RUNTIME_DIR") || (wayland && wayland[0] == '/')) return;
+  std::string others;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+    if (const char* name = SDL_GetVideoDriver(i); std::strcmp(name, "wayland") != 0)
+      others += (others.empty() ? "" : ",") + std::string(name);
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, others.c_str());
+  log::Info("XDG_RUNTIME_DIR is not set, so no Wayland display can be reached; looking for another one");
+}
+
 // SDL, its audio and SDL2_ttf for the length of a run.
 class SdlRuntime {
  public:
   SdlRuntime() {
+    SkipUnreachableWayland();
     SDL_SetHint(SDL_HINT_APP_NAME, "Brimvale");
     // A tap on a touch screen is the finger, not also a made-up mouse click.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -70,7 +85,7 @@ class SdlRuntime {
       return;
     }
     audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!audio_) log::Info(std::string("no sound: ") + SDL_GetError());
+    if (!audio_) log::Info(std::string("no sound device (") + SDL_GetError() + "); the game plays silent");
     // Pads plugged in now or later arrive as events.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) log::Info(std::string("no gamepads: ") + SDL_GetError());
     ttf_ = TTF_Init() == 0;
@@ -227,12 +242,14 @@ int PlayScript(World& world, EventPump& events, Screenshots& shots, const std::v
 
 }  // namespace
 
-std::string NoDisplayMessage(const char* currentDriver, const char* requestedDriver, bool scripted) {
+std::string NoDisplayMessage(const char* currentDriver, const char* requestedDriver, bool scripted,
+                             const std::string& program) {
   const bool offscreen = currentDriver && std::strcmp(currentDriver, "offscreen") == 0;
   const bool requested = requestedDriver && *requestedDriver;
   if (!offscreen || requested || scripted) return "";
-  return "brimvale: there is no display to open the game window on; to run headless, use "
-         "`brimvale sim --script FILE`, or `SDL_VIDEODRIVER=offscreen brimvale play --script FILE`";
+  return program + ": there is no display to open the game window on; to play on a virtual one, use `xvfb-run " +
+         program + "`; to run headless, use `" + program + " sim --script FILE`, or `SDL_VIDEODRIVER=offscreen " +
+         program + " play --script FILE --screenshot-dir DIR`";
 }
 
 int RunDesktopGame(const app::PlayOptions& options) {
@@ -309,15 +326,22 @@ int RunDesktopGame(const app::PlayOptions& options) {
       return 1;
     }
     if (const std::string noDisplay =
-            NoDisplayMessage(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"), commands.has_value());
+            NoDisplayMessage(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"), commands.has_value(), options.program);
         !noDisplay.empty()) {
       std::cerr << noDisplay << "\n";
       return 1;
     }
     std::string error;
     const app::PlayOptions::Window& asked = options.window;
-    std::unique_ptr<GameWindow> window = GameWindow::Open(
-        {.width = asked.width, .height = asked.height, .fullscreen = asked.fullscreen, .software = asked.software}, &error);
+    const bool sizeAsked = asked.width > 0 && asked.height > 0;
+    GameWindow::Def def{.fullscreen = asked.fullscreen, .software = asked.software};
+    if (sizeAsked) {
+      def.width = asked.width;
+      def.height = asked.height;
+    }
+    // The player's window comes back as they left it; a script's window is its own.
+    if (!commands) def = GameWindow::Remembered(def, sizeAsked);
+    std::unique_ptr<GameWindow> window = GameWindow::Open(def, &error);
     if (!window) {
       std::cerr << "brimvale: " << error << "\n";
       return 1;
@@ -335,7 +359,7 @@ int RunDesktopGame(const app::PlayOptions& options) {
     std::unique_ptr<MixerAudio> audio;
     if (sdl.audio()) {
       audio = MixerAudio::Open({.cacheDir = SoundCache::DefaultDir()}, &error);
-      if (!audio) log::Info("no sound: " + error);
+      if (!audio) log::Info("no sound device (" + error + "); the game plays silent");
     }
     if (audio) AudioBackend::Install(audio.get());
 
@@ -366,6 +390,8 @@ int RunDesktopGame(const app::PlayOptions& options) {
       drawer.SetFeedback(nullptr);
     }  // the world's sounds are forgotten while the mixer is still there
     AudioBackend::Install(nullptr);
+    // Once the trace has ended: a replay has no window to remember.
+    if (!commands) window->Remember();
   }
   std::string traceError;
   if (traceFile.is_open() && !app::FlushOutput(traceFile, &traceError)) {

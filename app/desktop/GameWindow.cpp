@@ -3,15 +3,23 @@
 #include "Canvas.h"
 #include "ChefArt.h"
 
+#include "Cli.h"
+
 #include "platform/log/Log.h"
+#include "platform/storage/Preferences.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace bv::desktop {
 namespace {
+
+constexpr const char* kSizeKey = "windowSize";              // "720x1280", in points
+constexpr const char* kFullscreenKey = "windowFullscreen";  // "1" or "0"
 
 // The window's icon: the chef, painted like every other sprite.
 void SetIcon(SDL_Window* window) {
@@ -36,6 +44,27 @@ void FitToScreen(int& w, int& h) {
   h = std::max(160, static_cast<int>(static_cast<float>(h) * room));
 }
 
+// SDL's full screen is the window manager's to carry out. On an X server without one the window
+// keeps its size while SDL draws for the whole screen (the view comes out cropped, and leaving
+// full screen does not bring it back), so there the game lays the window over the screen itself.
+bool WindowManaged(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* x = info.info.x11.display;
+  const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, left = 0;
+  unsigned char* data = nullptr;
+  const bool found = XGetWindowProperty(x, XDefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type, &format, &items,
+                                        &left, &data) == Success &&
+                     items == 1;
+  if (data) XFree(data);
+  return found;
+}
+
 }  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::Open(const Def& def, std::string* error) {
@@ -44,13 +73,15 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Def& def, std::string* error)
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool offscreen = driver && std::strcmp(driver, "offscreen") == 0;
   if (!offscreen) FitToScreen(w, h);
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Hidden until it is ready to show as asked (see the end).
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   g->window_ = SDL_CreateWindow("Brimvale", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!g->window_) {
     if (error) *error = std::string("cannot open the game window: ") + SDL_GetError();
     return nullptr;
   }
+  g->windowedWidth_ = w;
+  g->windowedHeight_ = h;
   SDL_SetWindowMinimumSize(g->window_, 90, 160);
   SetIcon(g->window_);
 
@@ -76,6 +107,12 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Def& def, std::string* error)
   }
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(g->renderer_, &info) == 0) g->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  // Once the renderer is made, which may make the window anew: a window manager is told to fill
+  // the screen before the window shows; without one the window is laid over it once it shows.
+  g->coverByHand_ = !WindowManaged(g->window_);
+  if (def.fullscreen && !g->coverByHand_) g->SetFullscreen(true);
+  SDL_ShowWindow(g->window_);
+  if (def.fullscreen && g->coverByHand_) g->SetFullscreen(true);
   return g;
 }
 
@@ -91,9 +128,49 @@ DesktopInput::Geometry GameWindow::geometry() const {
   return g;
 }
 
-void GameWindow::ToggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+GameWindow::Def GameWindow::Remembered(Def def, bool sizeAsked) {
+  if (sizeAsked) return def;
+  int w = 0, h = 0;
+  if (auto size = storage::Preferences::GetString(kSizeKey); size && app::ParseWindowSize(*size, w, h)) {
+    def.width = w;
+    def.height = h;
+  }
+  def.fullscreen = def.fullscreen || storage::Preferences::GetString(kFullscreenKey) == "1";
+  return def;
+}
+
+bool GameWindow::fullscreen() const {
+  return covering_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void GameWindow::SetFullscreen(bool on) {
+  if (on == fullscreen()) return;
+  if (on) {
+    SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+  }
+  if (!coverByHand_) {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // SDL may leave the window at the screen's size (its offscreen driver does).
+    if (!on) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    return;
+  }
+  SDL_Rect screen{windowedX_, windowedY_, windowedWidth_, windowedHeight_};
+  if (on && SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &screen) != 0) return;
+  SDL_SetWindowPosition(window_, screen.x, screen.y);
+  SDL_SetWindowSize(window_, screen.w, screen.h);
+  covering_ = on;
+}
+
+void GameWindow::ToggleFullscreen() { SetFullscreen(!fullscreen()); }
+
+void GameWindow::Remember() const {
+  const bool full = fullscreen();
+  int w = windowedWidth_, h = windowedHeight_;
+  if (!full) SDL_GetWindowSize(window_, &w, &h);
+  storage::Preferences::SetString(kSizeKey, std::to_string(w) + "x" + std::to_string(h));
+  storage::Preferences::SetString(kFullscreenKey, full ? "1" : "0");
+  storage::Preferences::Save();  // logs its own failure; the next start then opens at the default
 }
 
 }  // namespace bv::desktop

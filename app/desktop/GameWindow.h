@@ -23,6 +23,9 @@ class GameWindow {
   };
 
   static std::unique_ptr<GameWindow> Open(const Def& def, std::string* error);
+  // `def` as the player last left the window (kept in the preferences), unless the command line
+  // gave a size (`sizeAsked`): then the window is `def`, full screen only with --fullscreen.
+  static Def Remembered(Def def, bool sizeAsked);
   ~GameWindow();
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;
@@ -33,7 +36,12 @@ class GameWindow {
   bool vsync() const { return vsync_; }
   // Window points and renderer output pixels now.
   DesktopInput::Geometry geometry() const;
+  bool fullscreen() const;
+  // Fills the screen, or goes back to the window's size and place from before.
+  void SetFullscreen(bool on);
   void ToggleFullscreen();
+  // Keeps the window's size as a window, and whether it fills the screen, for Remembered.
+  void Remember() const;
 
  private:
   GameWindow() = default;
@@ -41,6 +49,10 @@ class GameWindow {
   SDL_Renderer* renderer_ = nullptr;
   bool software_ = false;
   bool vsync_ = false;
+  // The size in points to come back to from full screen, and to remember while in it.
+  int windowedWidth_ = 0, windowedHeight_ = 0, windowedX_ = 0, windowedY_ = 0;
+  bool coverByHand_ = false;  // no window manager carries out full screen: the window covers the screen
+  bool covering_ = false;
 };
 
 }  // namespace bv::desktop

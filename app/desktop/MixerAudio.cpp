@@ -9,15 +9,30 @@
 
 #include <algorithm>
 #include <cmath>
+#include <dlfcn.h>
 
 namespace bv::desktop {
 namespace {
 
 constexpr int kFirstChannels = 24;
 
+void SayNothing(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card the ALSA library prints its own errors on the terminal (eight lines for a
+// missing default device) before SDL gives up, and the game logs that it plays silent. SDL loads
+// the library itself when it plays through ALSA; only then is its error output turned off.
+void QuietenAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(SayNothing);
+  dlclose(alsa);
+}
+
 }  // namespace
 
 std::unique_ptr<MixerAudio> MixerAudio::Open(const Def& def, std::string* error) {
+  QuietenAlsa();
   if (Mix_OpenAudio(def.sampleRate, AUDIO_S16SYS, 2, def.bufferSamples) != 0) {
     if (error) *error = Mix_GetError();
     return nullptr;

@@ -45,6 +45,10 @@ TEST(HeadlessExecutable, OnlyPlayLoadsTheDesktop) {
       // The desktop reads the script before it opens a window, so no display is needed to see
       // that the arguments reached it.
       {"play --script '" + (dir / "missing.txt").string() + "'" + data, 2, "brimvale play:", true, 1},
+      // `brimvale` alone takes every option of `play`.
+      {"--script '" + (dir / "missing.txt").string() + "' --record r.txt --trace t.jsonl --screenshot-dir shots --unpaced" +
+           data,
+       2, "brimvale play:", true, 1},
   };
   for (const Case& c : cases) {
     const fs::path ld = dir / "ld";
