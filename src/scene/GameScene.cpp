@@ -466,8 +466,12 @@ void BuildGameScene(World& w) {
     skins.skinLockedButtons[i] = locked;
   }
   Ref<PointSystem> ps(points);
-  Button(w, shop, "buyKeyButton", {280, 480}, {440, 170}, "KEY <sprite name=\"CheeseCurrency\"> 250",
-         "PointSystem.AddKeyWithCheese()", [ps] { if (ps) ps->AddKeyWithCheese(); });
+  SceneObject& buyKey = Button(w, shop, "buyKeyButton", {280, 480}, {440, 170},
+                               "KEY <sprite name=\"CheeseCurrency\"> " + std::to_string(PointSystem::kKeyPrice),
+                               "PointSystem.AddKeyWithCheese()", [ps] { if (ps) ps->AddKeyWithCheese(); });
+  PriceTag& keyTag = buyKey.AddComponent<PriceTag>();
+  keyTag.price = PointSystem::kKeyPrice;
+  keyTag.balance = texts.shop_total_Coins;
   Button(w, shop, "keyInformationButton", {955, 480}, kSmall, "?", "GameManager.ShowHideKeyInformationScreen(true)",
          callWith(&GameManager::ShowHideKeyInformationScreen, true));
   SceneObject& buyCheese = Button(w, shop, "buyCheeseItem", {690, 480}, {320, 170}, "<sprite name=\"WatchAd\"> +200",

@@ -23,8 +23,8 @@ class PriceTagTest : public GameSceneFixture {
 };
 
 // A BUY shows whether the balance pays for it, from the shop's opening and as the balance
-// changes in the shop (a key bought with cheese); one that cannot be paid still leads to the
-// error screen, and buys nothing.
+// changes in the shop (keys bought with cheese); one that cannot be paid still leads to the
+// error screen, and buys nothing. The KEY button is priced the same way.
 TEST_F(PriceTagTest, ABuyTheBalanceCannotPayShowsItsPriceAsShort) {
   Press("shopButton");
   const auto& caption = Get<TextLabel>("skinBuyButtons1");
@@ -41,6 +41,13 @@ TEST_F(PriceTagTest, ABuyTheBalanceCannotPayShowsItsPriceAsShort) {
   EXPECT_TRUE(Shown("errorScreen"));
   EXPECT_EQ(SaveSystem::Load().purchasedSkins, 2);
   EXPECT_EQ(SaveSystem::Load().totalCheese, 1050);
+
+  Press("errorCloseButton");
+  const auto& key = Get<TextLabel>("buyKeyButton");
+  for (int i = 0; i < 4; ++i) Press("buyKeyButton");  // 50 left
+  driver->Advance(1);
+  EXPECT_EQ(key.color(), PriceTag::kShortCaption);
+  EXPECT_EQ(SaveSystem::Load().totalCheese, 50);
 }
 
 }  // namespace
