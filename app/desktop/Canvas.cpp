@@ -71,15 +71,16 @@ void Canvas::Fill(const Sdf& shape, const Paint& paint, float x0, float y0, floa
 
 Rgba Canvas::At(int x, int y) const { return pixels_[static_cast<size_t>(y - firstRow_) * width_ + x]; }
 
-std::vector<std::uint8_t> Canvas::ToRgba8() const {
+std::vector<std::uint8_t> Canvas::ToRgba8(bool bgra) const {
   std::vector<std::uint8_t> out(pixels_.size() * 4);
+  const size_t red = bgra ? 2 : 0, blue = bgra ? 0 : 2;
   // Rounded by adding a half rather than with lround, which is a library call per channel: a
   // full-screen picture has two million of them.
   auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
   for (size_t i = 0; i < pixels_.size(); ++i) {
-    out[i * 4 + 0] = byte(pixels_[i].r);
+    out[i * 4 + red] = byte(pixels_[i].r);
     out[i * 4 + 1] = byte(pixels_[i].g);
-    out[i * 4 + 2] = byte(pixels_[i].b);
+    out[i * 4 + blue] = byte(pixels_[i].b);
     out[i * 4 + 3] = byte(pixels_[i].a);
   }
   return out;

@@ -34,6 +34,9 @@ class GameWindow {
   // Window points and renderer output pixels now.
   DesktopInput::Geometry geometry() const;
   void ToggleFullscreen();
+  // Paints the chef as the window's icon. Called once the first frame is on screen, so the
+  // window does not wait for it.
+  void ShowIcon();
 
  private:
   GameWindow() = default;

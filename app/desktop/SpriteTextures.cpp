@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kExactBelow = 16;
 constexpr int kExactAbove = 320;
-constexpr int kLargest = 4096;
 constexpr float kStep = 1.08f;
 constexpr long kKeepFrames = 600;
 // Pictures are painted in bands of rows on several threads side by side, a band for every
@@ -72,9 +71,10 @@ std::vector<std::uint8_t> TurnPixels(const std::vector<std::uint8_t>& src, int w
   return out;
 }
 
-// `sprite` at `w` × `h` as RGBA bytes. A large picture (a full-screen panel) is painted in bands
-// side by side, this thread taking one, so a frame that needs it waits for a fraction of it.
-std::vector<std::uint8_t> PaintPixels(const std::string& sprite, const ArtLook& look, int w, int h) {
+// `sprite` at `w` × `h` as RGBA bytes (BGRA with `bgra`). A large picture (a full-screen panel) is
+// painted in bands side by side, this thread taking one, so a frame that needs it waits for a
+// fraction of it.
+std::vector<std::uint8_t> PaintPixels(const std::string& sprite, const ArtLook& look, int w, int h, bool bgra) {
   const long pixels = static_cast<long>(w) * h;
   const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostBands));
   const int bands = static_cast<int>(std::clamp(std::min(pixels / kBandPixels, static_cast<long>(h / kBandRows)), 1L,
@@ -84,7 +84,7 @@ std::vector<std::uint8_t> PaintPixels(const std::string& sprite, const ArtLook& 
     const int first = h * band / bands, end = h * (band + 1) / bands;
     Canvas canvas = Canvas::Band(w, h, first, end - first);
     ProceduralArt::Paint(sprite, look, canvas);
-    const std::vector<std::uint8_t> rgba = canvas.ToRgba8();
+    const std::vector<std::uint8_t> rgba = canvas.ToRgba8(bgra);
     std::copy(rgba.begin(), rgba.end(), out.begin() + static_cast<long>(first) * w * 4);
   };
   std::vector<std::future<void>> others;
@@ -115,14 +115,25 @@ SpriteTextures::SpriteTextures(SDL_Renderer* renderer) : renderer_(renderer), fo
   if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0 &&
       SDL_BYTESPERPIXEL(info.texture_formats[0]) == 4 && SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[0]))
     format_ = info.texture_formats[0];
+  bgra_ = format_ == SDL_PIXELFORMAT_BGRA32;
 }
 
 SpriteTextures::~SpriteTextures() {
-  for (auto& [key, entry] : cache_) SDL_DestroyTexture(entry.painted.texture);
+  for (auto& [key, entry] : cache_)
+    if (entry.painted.texture) SDL_DestroyTexture(entry.painted.texture);
 }
 
 SpriteTextures::Painted SpriteTextures::Get(const std::string& sprite, const ArtLook& look, float width, float height,
                                             const SpriteTurn& turn) {
+  return Serve(sprite, look, width, height, turn, true);
+}
+
+void SpriteTextures::Unseen(const std::string& sprite, const ArtLook& look, float width, float height) {
+  Serve(sprite, look, width, height, {}, false);
+}
+
+SpriteTextures::Painted SpriteTextures::Serve(const std::string& sprite, const ArtLook& look, float width, float height,
+                                              const SpriteTurn& turn, bool paint) {
   if (!(width >= 0.5f) || !(height >= 0.5f)) return {};
   std::string name = sprite;
   if (ProceduralArt::HasLooks(sprite))
@@ -132,11 +143,7 @@ SpriteTextures::Painted SpriteTextures::Get(const std::string& sprite, const Art
   const int w = std::min(static_cast<int>(std::lround(width)), kLargest);
   const int h = std::min(static_cast<int>(std::lround(height)), kLargest);
   const std::string exact = keyOf(w, h);
-  Entry* upright = nullptr;
-  if (auto it = cache_.find(exact); it != cache_.end()) {
-    upright = &it->second;
-    upright->lastUsed = frame_;
-  } else {
+  if (!cache_.count(exact)) {
     // A size asked for in the frame before as well is held: worth painting exactly. So is the
     // first size of a sprite not seen before: most (a screen's panels and buttons) keep it, and
     // a window's first frame would otherwise paint them all twice, a step larger and then exactly.
@@ -145,13 +152,13 @@ SpriteTextures::Painted SpriteTextures::Get(const std::string& sprite, const Art
     if (!firstSight && (fresh || asked->second != frame_ - 1)) {
       asked->second = frame_;
       const int bw = Bucket(width), bh = Bucket(height);
-      const Entry* passing = Cached(keyOf(bw, bh), sprite, look, bw, bh);
+      const Entry* passing = Cached(keyOf(bw, bh), sprite, look, bw, bh, paint);
       return passing ? passing->painted : Painted{};
     }
     asked_.erase(asked);
-    upright = Cached(exact, sprite, look, w, h);
-    if (!upright) return {};
   }
+  const Entry* upright = Cached(exact, sprite, look, w, h, paint);
+  if (!upright || !paint) return {};
 
   const double angle = std::isfinite(turn.degrees) ? turn.degrees : 0;
   const int degrees = static_cast<int>(std::lround(std::fmod(std::fmod(angle, 360.0) + 360.0, 360.0))) % 360;
@@ -172,12 +179,17 @@ SpriteTextures::Painted SpriteTextures::Get(const std::string& sprite, const Art
 }
 
 SpriteTextures::Entry* SpriteTextures::Cached(const std::string& key, const std::string& sprite, const ArtLook& look,
-                                              int w, int h) {
-  if (auto it = cache_.find(key); it != cache_.end()) {
+                                              int w, int h, bool paint) {
+  if (auto it = cache_.find(key); it != cache_.end() && (it->second.painted.texture || !paint)) {
     it->second.lastUsed = frame_;
     return &it->second;
   }
-  std::vector<std::uint8_t> pixels = PaintPixels(sprite, look, w, h);
+  if (!paint) {  // owed: painted when it first shows
+    Entry& owed = cache_[key];
+    owed.lastUsed = frame_;
+    return &owed;
+  }
+  std::vector<std::uint8_t> pixels = PaintPixels(sprite, look, w, h, bgra_);
   ++painted_;
   Entry* entry = Store(key, sprite, pixels, w, h);
   if (entry && static_cast<long>(w) * h <= kTurnedAtMost) entry->pixels = std::move(pixels);
@@ -191,7 +203,7 @@ SpriteTextures::Entry* SpriteTextures::Store(const std::string& key, const std::
     log::Error(std::string("cannot make a texture for the sprite \"") + sprite + "\": " + SDL_GetError());
     return nullptr;
   }
-  if (format_ == SDL_PIXELFORMAT_RGBA32) {
+  if (format_ == SDL_PIXELFORMAT_RGBA32 || bgra_) {
     SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
   } else {
     std::vector<std::uint8_t> converted(pixels.size());
@@ -212,7 +224,7 @@ void SpriteTextures::EndFrame() {
   for (auto it = asked_.begin(); it != asked_.end();) it = it->second < frame_ - 1 ? asked_.erase(it) : std::next(it);
   for (auto it = cache_.begin(); it != cache_.end();) {
     if (frame_ - it->second.lastUsed > kKeepFrames) {
-      SDL_DestroyTexture(it->second.painted.texture);
+      if (it->second.painted.texture) SDL_DestroyTexture(it->second.painted.texture);
       it = cache_.erase(it);
     } else {
       ++it;

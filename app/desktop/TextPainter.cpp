@@ -264,6 +264,17 @@ void TextPainter::Draw(const std::vector<TextLabel::Run>& runs, const SDL_FRect&
   }
 }
 
+void TextPainter::Unseen(const std::vector<TextLabel::Run>& runs, const SDL_FRect& box, const Style& style) {
+  if (std::none_of(runs.begin(), runs.end(), [](const TextLabel::Run& r) { return r.icon; })) return;
+  if (style.pixelSize < 2 || style.color.a <= 0) return;
+  const Layout& layout = LayoutOf(runs, box.w * kFitWidth, style);
+  if (layout.px < 2 || !Font(style.bold, layout.size, 0)) return;
+  const float iconHeight = layout.px * kIconHeight;
+  for (const Line& line : layout.lines)
+    for (const Piece& p : line)
+      if (p.icon) icons_.Unseen(p.text, {}, iconHeight * ProceduralArt::IconAspect(p.text), iconHeight);
+}
+
 void TextPainter::EndFrame() {
   ++frame_;
   if (frame_ % 120 != 0) return;

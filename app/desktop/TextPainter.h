@@ -38,6 +38,9 @@ class TextPainter {
   };
   // Draws `runs` centred in `box` (output pixels).
   void Draw(const std::vector<TextLabel::Run>& runs, const SDL_FRect& box, const Style& style);
+  // For a text hidden this frame: its inline icons are counted with the sprite cache as drawing
+  // would (SpriteTextures::Unseen); nothing is rendered.
+  void Unseen(const std::vector<TextLabel::Run>& runs, const SDL_FRect& box, const Style& style);
   // Call once per drawn frame.
   void EndFrame();
 
