@@ -2,7 +2,10 @@
 
 #include "ProceduralArt.h"
 
+#include "platform/engine/TaskThread.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -24,8 +27,9 @@ struct SpriteTurn {
 // software renderer copies it without scaling (its fast path). A size not asked for in the frame
 // before (an element that pulses, pops or flips) is served from a texture a little larger
 // instead, sizes rounded up to steps 8 % apart, drawn scaled down: a growing element reuses a few
-// textures rather than painting one per frame. Large pictures are painted on several threads. A turned or mirrored sprite of a held size (up to 256 × 256 pixels) is
-// turned once from the painted pixels, to the whole degree, and kept as a texture of its own: the
+// textures rather than painting one per frame. Large pictures are painted in bands on several
+// threads. A turned or mirrored sprite of a held size (up to 256 × 256 pixels) is turned once
+// from the painted pixels, to the whole degree, and kept as a texture of its own: the
 // copy each frame is then a plain one instead of SDL's rotation through temporary surfaces.
 // Textures unused for ten seconds of frames are dropped.
 class SpriteTextures {
@@ -69,6 +73,8 @@ class SpriteTextures {
   // The cached entry for `key`, painted at `w` × `h` when missing (with `paint`; else kept
   // unpainted); null when no texture can be made.
   Entry* Cached(const std::string& key, const std::string& sprite, const ArtLook& look, int w, int h, bool paint);
+  // `sprite` painted at `w` × `h`, in the renderer's byte order.
+  std::vector<std::uint8_t> PaintPixels(const std::string& sprite, const ArtLook& look, int w, int h);
   // A texture holding `w` × `h` RGBA `pixels`, cached under `key`.
   Entry* Store(const std::string& key, const std::string& sprite, const std::vector<std::uint8_t>& pixels, int w, int h);
 
@@ -84,6 +90,8 @@ class SpriteTextures {
   std::unordered_set<std::string> seen_;
   long frame_ = 0;
   long painted_ = 0;
+  // Threads that paint bands of large pictures beside the one that asks.
+  std::vector<std::unique_ptr<TaskThread>> helpers_;
 };
 
 }  // namespace bv::desktop

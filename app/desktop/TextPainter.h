@@ -72,6 +72,7 @@ class TextPainter {
   SDL_Renderer* renderer_;
   SpriteTextures& icons_;
   std::vector<unsigned char> regularBytes_, boldBytes_;
+  std::string regularFile_;  // until the regular weight is read
   std::map<std::tuple<bool, int, int>, TTF_Font*> fonts_;
   std::unordered_map<std::string, Rendered> cache_;
   std::unordered_map<std::string, Layout> layouts_;

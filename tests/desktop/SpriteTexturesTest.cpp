@@ -96,6 +96,23 @@ TEST_F(DesktopSpriteTextures, FirstAndHeldSizesArePaintedExactlyPassingOnesShare
   EXPECT_LE(sprites_->paintedCount() - growing, 10);
 }
 
+// A large picture, painted in bands by several threads, is the picture painted whole, in the
+// renderer's byte order.
+TEST_F(DesktopSpriteTextures, ALargePictureIsThePicturePaintedWhole) {
+  for (const char* sprite : {"Panel", "KitchenBackground"}) {
+    const SpriteTextures::Painted p = sprites_->Get(sprite, {}, 256, 240);
+    ASSERT_EQ(p.width, 256);
+    const std::vector<SDL_Color> got = Pixels(p);
+    Canvas whole(256, 240);
+    ProceduralArt::Paint(sprite, {}, whole);
+    const std::vector<std::uint8_t> want = whole.ToRgba8();
+    int worst = 0;
+    for (size_t i = 0; i < got.size(); ++i)
+      worst = std::max(worst, Distance(got[i], {want[i * 4], want[i * 4 + 1], want[i * 4 + 2], want[i * 4 + 3]}));
+    EXPECT_EQ(worst, 0) << sprite;
+  }
+}
+
 // A sprite hidden for some frames (under an opaque screen) is painted nothing while hidden, and
 // once it shows it gets the texture sizes it would have had had it been drawn all along.
 TEST_F(DesktopSpriteTextures, HiddenSpritesPaintNothingAndShowAtTheSizesTheyWouldHaveHad) {
