@@ -51,10 +51,13 @@ void Canvas::Fill(const Sdf& shape, const Paint& paint, float x0, float y0, floa
   const int py0 = std::max(firstRow_, static_cast<int>(std::floor(y0 * s)) - 1);
   const int px1 = std::min(width_, static_cast<int>(std::ceil(x1 * s)) + 1);
   const int py1 = std::min(firstRow_ + rows_, static_cast<int>(std::ceil(y1 * s)) + 1);
+  // The pixel centres' x, worked out once for all rows.
+  std::vector<float> xs;
+  for (int px = px0; px < px1; ++px) xs.push_back((static_cast<float>(px) + 0.5f) / s);
   for (int py = py0; py < py1; ++py) {
     const float y = (static_cast<float>(py) + 0.5f) / s;
     for (int px = px0; px < px1; ++px) {
-      const float x = (static_cast<float>(px) + 0.5f) / s;
+      const float x = xs[static_cast<size_t>(px - px0)];
       // Distance in pixels gives a one-pixel soft edge at every size.
       const float cover = std::clamp(0.5f - shape(x, y) * s, 0.f, 1.f);
       if (cover <= 0) continue;
@@ -62,6 +65,10 @@ void Canvas::Fill(const Sdf& shape, const Paint& paint, float x0, float y0, floa
       const float sa = src.a * cover;
       if (sa <= 0) continue;
       Rgba& d = pixels_[static_cast<size_t>(py - firstRow_) * width_ + px];
+      if (sa == 1) {  // what the blend below comes to, without its divisions
+        d = {src.r, src.g, src.b, 1};
+        continue;
+      }
       const float oa = sa + d.a * (1 - sa);
       auto blend = [&](float sc, float dc) { return (sc * sa + dc * d.a * (1 - sa)) / oa; };
       d = {blend(src.r, d.r), blend(src.g, d.g), blend(src.b, d.b), oa};
