@@ -51,10 +51,13 @@ void Canvas::Fill(const Sdf& shape, const Paint& paint, float x0, float y0, floa
   const int py0 = std::max(firstRow_, static_cast<int>(std::floor(y0 * s)) - 1);
   const int px1 = std::min(width_, static_cast<int>(std::ceil(x1 * s)) + 1);
   const int py1 = std::min(firstRow_ + rows_, static_cast<int>(std::ceil(y1 * s)) + 1);
+  // The pixel centres' x, worked out once for all rows.
+  std::vector<float> xs;
+  for (int px = px0; px < px1; ++px) xs.push_back((static_cast<float>(px) + 0.5f) / s);
   for (int py = py0; py < py1; ++py) {
     const float y = (static_cast<float>(py) + 0.5f) / s;
     for (int px = px0; px < px1; ++px) {
-      const float x = (static_cast<float>(px) + 0.5f) / s;
+      const float x = xs[static_cast<size_t>(px - px0)];
       // Distance in pixels gives a one-pixel soft edge at every size.
       const float cover = std::clamp(0.5f - shape(x, y) * s, 0.f, 1.f);
       if (cover <= 0) continue;
@@ -62,6 +65,10 @@ void Canvas::Fill(const Sdf& shape, const Paint& paint, float x0, float y0, floa
       const float sa = src.a * cover;
       if (sa <= 0) continue;
       Rgba& d = pixels_[static_cast<size_t>(py - firstRow_) * width_ + px];
+      if (sa == 1) {  // what the blend below comes to, without its divisions
+        d = {src.r, src.g, src.b, 1};
+        continue;
+      }
       const float oa = sa + d.a * (1 - sa);
       auto blend = [&](float sc, float dc) { return (sc * sa + dc * d.a * (1 - sa)) / oa; };
       d = {blend(src.r, d.r), blend(src.g, d.g), blend(src.b, d.b), oa};
@@ -71,15 +78,16 @@ void Canvas::Fill(const Sdf& shape, const Paint& paint, float x0, float y0, floa
 
 Rgba Canvas::At(int x, int y) const { return pixels_[static_cast<size_t>(y - firstRow_) * width_ + x]; }
 
-std::vector<std::uint8_t> Canvas::ToRgba8() const {
+std::vector<std::uint8_t> Canvas::ToRgba8(bool bgra) const {
   std::vector<std::uint8_t> out(pixels_.size() * 4);
+  const size_t red = bgra ? 2 : 0, blue = bgra ? 0 : 2;
   // Rounded by adding a half rather than with lround, which is a library call per channel: a
   // full-screen picture has two million of them.
   auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
   for (size_t i = 0; i < pixels_.size(); ++i) {
-    out[i * 4 + 0] = byte(pixels_[i].r);
+    out[i * 4 + red] = byte(pixels_[i].r);
     out[i * 4 + 1] = byte(pixels_[i].g);
-    out[i * 4 + 2] = byte(pixels_[i].b);
+    out[i * 4 + blue] = byte(pixels_[i].b);
     out[i * 4 + 3] = byte(pixels_[i].a);
   }
   return out;

@@ -41,8 +41,9 @@ class Canvas {
   void Fill(const Sdf& shape, Rgba colour, float x0, float y0, float x1, float y1);
 
   Rgba At(int x, int y) const;
-  // 8-bit RGBA bytes of the rows held, row by row, top row first (R, G, B, A in memory order).
-  std::vector<std::uint8_t> ToRgba8() const;
+  // 8-bit RGBA bytes of the rows held, row by row, top row first (R, G, B, A in memory order;
+  // with `bgra` B, G, R, A: a little-endian ARGB8888 texture's own order).
+  std::vector<std::uint8_t> ToRgba8(bool bgra = false) const;
 
   // Shapes.
   static Sdf Circle(float cx, float cy, float r);

@@ -355,6 +355,7 @@ int RunDesktopGame(const app::PlayOptions& options) {
     SceneDrawer drawer(window->renderer(), sprites, text.get());
     SandboxOverlay overlay(window->renderer(), text.get(), &sprites);
     drawer.SetOverlay([&overlay](const Viewport& v) { overlay.Draw(v); });
+    drawer.AfterFirstPresent([&window] { window->ShowIcon(); });
 
     std::unique_ptr<MixerAudio> audio;
     if (sdl.audio()) {

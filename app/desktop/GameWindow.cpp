@@ -21,18 +21,6 @@ namespace {
 constexpr const char* kSizeKey = "windowSize";              // "720x1280", in points
 constexpr const char* kFullscreenKey = "windowFullscreen";  // "1" or "0"
 
-// The window's icon: the chef, painted like every other sprite.
-void SetIcon(SDL_Window* window) {
-  constexpr int kSize = 64;
-  Canvas c(kSize, kSize);
-  ChefArt::Paint(c, 0, ChefPose::Jump, 0, 0, 1);
-  std::vector<std::uint8_t> pixels = c.ToRgba8();
-  if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kSize, kSize, 32, kSize * 4, SDL_PIXELFORMAT_RGBA32)) {
-    SDL_SetWindowIcon(window, s);
-    SDL_FreeSurface(s);
-  }
-}
-
 // A window of the asked size, or the largest of that shape that the screen has room for.
 void FitToScreen(int& w, int& h) {
   SDL_Rect usable;
@@ -83,7 +71,6 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Def& def, std::string* error)
   g->windowedWidth_ = w;
   g->windowedHeight_ = h;
   SDL_SetWindowMinimumSize(g->window_, 90, 160);
-  SetIcon(g->window_);
 
   // Scaled sprites and text are filtered, so nothing looks blocky between cache sizes.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -126,6 +113,18 @@ DesktopInput::Geometry GameWindow::geometry() const {
   SDL_GetWindowSize(window_, &g.windowWidth, &g.windowHeight);
   SDL_GetRendererOutputSize(renderer_, &g.outputWidth, &g.outputHeight);
   return g;
+}
+
+// The chef, painted like every other sprite.
+void GameWindow::ShowIcon() {
+  constexpr int kSize = 64;
+  Canvas c(kSize, kSize);
+  ChefArt::Paint(c, 0, ChefPose::Jump, 0, 0, 1);
+  std::vector<std::uint8_t> pixels = c.ToRgba8();
+  if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kSize, kSize, 32, kSize * 4, SDL_PIXELFORMAT_RGBA32)) {
+    SDL_SetWindowIcon(window_, s);
+    SDL_FreeSurface(s);
+  }
 }
 
 GameWindow::Def GameWindow::Remembered(Def def, bool sizeAsked) {

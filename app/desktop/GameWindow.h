@@ -42,6 +42,9 @@ class GameWindow {
   void ToggleFullscreen();
   // Keeps the window's size as a window, and whether it fills the screen, for Remembered.
   void Remember() const;
+  // Paints the chef as the window's icon. Called once the first frame is on screen, so the
+  // window does not wait for it.
+  void ShowIcon();
 
  private:
   GameWindow() = default;

@@ -645,6 +645,8 @@ bool ProceduralArt::HasLooks(const std::string& sprite) { return sprite == "Chef
 
 bool ProceduralArt::IsBackdrop(const std::string& sprite) { return sprite == "KitchenBackground"; }
 
+bool ProceduralArt::IsOpaque(const std::string& sprite) { return sprite == "Panel" || sprite == "KitchenBackground"; }
+
 float ProceduralArt::IconAspect(const std::string& sprite) {
   // The boxes the icon painters fit themselves into.
   if (sprite == "KeyTextSprite") return 1.6f;

@@ -30,6 +30,9 @@ class ProceduralArt {
   static bool HasLooks(const std::string& sprite);
   // A full-screen picture that a screen shows behind the world rather than over it.
   static bool IsBackdrop(const std::string& sprite);
+  // Whether `sprite` covers every pixel of its picture at any size (a screen's panel): drawn
+  // untinted over the whole view, it hides all under it.
+  static bool IsOpaque(const std::string& sprite);
   // Width over height of the picture inside the canvas, for icons set inline in text.
   static float IconAspect(const std::string& sprite);
 };

@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace bv::desktop {
 namespace {
@@ -44,6 +46,22 @@ SDL_FRect Place(Vec2 at, float w, float h, const SpriteTextures::Painted& p) {
     return {std::round(at.x - w / 2), std::round(at.y - h / 2), w, h};
   }
   return {at.x - w / 2, at.y - h / 2, w, h};
+}
+
+// Whether a picture for a `w` × `h` box at `at` covers all of `view` whichever size the cache
+// serves (the exact one, or a passing step's). A copy scaled into a box of fractions of a pixel
+// must overlap the view by a whole pixel, as its edges are cut to whole ones.
+bool Covers(Vec2 at, float w, float h, const SDL_Rect& view) {
+  if (std::max(w, h) > static_cast<float>(SpriteTextures::kLargest)) return false;
+  const int exactW = static_cast<int>(std::lround(w)), exactH = static_cast<int>(std::lround(h));
+  for (const auto& [pw, ph] : {std::pair{exactW, exactH}, {SpriteTextures::Bucket(w), SpriteTextures::Bucket(h)}}) {
+    SDL_FRect box = Place(at, w, h, {nullptr, pw, ph});
+    if (box.w != static_cast<float>(pw) || box.h != static_cast<float>(ph)) box = {box.x + 1, box.y + 1, box.w - 2, box.h - 2};
+    if (box.x > static_cast<float>(view.x) || box.y > static_cast<float>(view.y) ||
+        box.x + box.w < static_cast<float>(view.x + view.w) || box.y + box.h < static_cast<float>(view.y + view.h))
+      return false;
+  }
+  return true;
 }
 
 // Copies `p` centred at `at` for a `w` × `h` box turned by `turn`: a turned picture as it is, any
@@ -80,8 +98,12 @@ SceneDrawer::SceneDrawer(SDL_Renderer* renderer, SpriteTextures& sprites, TextPa
     : renderer_(renderer), sprites_(sprites), text_(text) {}
 
 void SceneDrawer::Draw(World& world) {
+  if (presented_ && afterFirstPresent_) std::exchange(afterFirstPresent_, nullptr)();
   Render(world);
-  if (present_) SDL_RenderPresent(renderer_);
+  if (present_) {
+    SDL_RenderPresent(renderer_);
+    presented_ = true;
+  }
   sprites_.EndFrame();
   if (text_) text_->EndFrame();
 }
@@ -98,10 +120,6 @@ void SceneDrawer::Render(World& world) {
   const SDL_Rect view{static_cast<int>(std::lround(viewport_.x())), static_cast<int>(std::lround(viewport_.y())),
                       static_cast<int>(std::lround(viewport_.width())), static_cast<int>(std::lround(viewport_.height()))};
   SDL_RenderSetClipRect(renderer_, &view);
-  const Camera* camera = world.FindComponent<Camera>();
-  const Color background = camera ? camera->background : Color{0, 0, 0, 1};
-  SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b), 255);
-  SDL_RenderFillRect(renderer_, &view);
 
   // One pass sorts the roots: screens behind the world, screens over it, and world objects. Course
   // pieces outside the stepped window (which holds the view) are out of sight: the world leaves
@@ -115,7 +133,18 @@ void SceneDrawer::Render(World& world) {
     else
       (Backdrop(*root) ? backdrops_ : screens_).push_back(root);
   }
-  for (const SceneObject* root : backdrops_) DrawUi(*root);
+  // Under an opaque screen over the whole view (a loading screen, the menu) nothing shows: what
+  // it hides is not painted nor copied, only counted, so it keeps the sizes it would have had.
+  const std::optional<size_t> cover = CoveringScreen(view);
+  const bool covered = cover.has_value();
+
+  const Camera* camera = world.FindComponent<Camera>();
+  const Color background = camera ? camera->background : Color{0, 0, 0, 1};
+  if (!covered) {
+    SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b), 255);
+    SDL_RenderFillRect(renderer_, &view);
+  }
+  for (const SceneObject* root : backdrops_) DrawUi(*root, covered);
 
   spritesDrawn_ = 0;
   if (camera) {
@@ -128,16 +157,16 @@ void SceneDrawer::Render(World& world) {
     std::stable_sort(queue_.begin(), queue_.end(), [](const WorldSprite& a, const WorldSprite& b) {
       return a.renderer->sortingOrder < b.renderer->sortingOrder;
     });
-    for (const WorldSprite& s : queue_) DrawSprite(s, *camera);
-    if (feedback_) feedback_->DrawWorld(renderer_, sprites_, text_, viewport_, *camera);
+    for (const WorldSprite& s : queue_) DrawSprite(s, *camera, covered);
+    if (feedback_ && !covered) feedback_->DrawWorld(renderer_, sprites_, text_, viewport_, *camera);
   }
 
-  for (const SceneObject* root : screens_) DrawUi(*root);
+  for (size_t i = 0; i < screens_.size(); ++i) DrawUi(*screens_[i], covered && i < *cover);
   if (feedback_) {
     // A knocked chef shows over the offer opening meanwhile, and sinks into it as the knock ends.
     if (const float shown = feedback_->KnockShown(); shown > 0 && camera)
       for (const WorldSprite& s : queue_)
-        if (s.renderer->sprite == "Chef") DrawSprite(s, *camera, shown);
+        if (s.renderer->sprite == "Chef") DrawSprite(s, *camera, false, shown);
     feedback_->DrawHud(text_, viewport_);
   }
 
@@ -146,6 +175,21 @@ void SceneDrawer::Render(World& world) {
     if (const SceneObject* focused = events->focused()) DrawFocusRing(*focused);
   if (overlay_) overlay_(viewport_);
   if (!note_.empty() && world.time().unscaledTime < noteUntil_) DrawNote();
+}
+
+std::optional<size_t> SceneDrawer::CoveringScreen(const SDL_Rect& view) const {
+  for (size_t i = screens_.size(); i-- > 0;) {
+    const SceneObject& o = *screens_[i];
+    const auto* image = o.GetComponent<UiImage>();
+    const auto* rect = o.GetComponent<UiRect>();
+    if (!image || !ProceduralArt::IsOpaque(image->sprite) || image->color.a < 1) continue;
+    const Vec3 scale = o.lossyScale();
+    const SpriteTurn turn = TurnOf(o, scale, false);
+    if (turn.degrees != 0 || turn.flipX || turn.flipY) continue;
+    const float w = rect->size.x * scale.x * viewport_.scale(), h = rect->size.y * scale.y * viewport_.scale();
+    if (Covers(viewport_.ToOutput(rect->center()), w, h, view)) return i;
+  }
+  return std::nullopt;
 }
 
 void SceneDrawer::DrawNote() {
@@ -180,7 +224,7 @@ void SceneDrawer::CollectSprites(const SceneObject& o) {
     if (child->activeSelf() && !child->destroyPending()) CollectSprites(*child);
 }
 
-void SceneDrawer::DrawSprite(const WorldSprite& s, const Camera& camera, float alpha) {
+void SceneDrawer::DrawSprite(const WorldSprite& s, const Camera& camera, bool hidden, float alpha) {
   const SceneObject& o = *s.object;
   const SpriteRenderer& r = *s.renderer;
   const Vec3 scale = o.lossyScale();
@@ -193,6 +237,10 @@ void SceneDrawer::DrawSprite(const WorldSprite& s, const Camera& camera, float a
   SpriteTurn turn = TurnOf(o, scale, r.flipX);
   Vec2 at = viewport_.ToOutput(camera.WorldToScreen(o.position().xy(), kUiReferenceSize));
   if (feedback_ && r.sprite == "Chef") feedback_->ShapeChef(at, w, h, turn, ppu);
+  if (hidden) {
+    sprites_.Unseen(r.sprite, look, w, h);
+    return;
+  }
   const SpriteTextures::Painted p = sprites_.Get(r.sprite, look, w, h, turn);
   if (!p.texture) return;
   Tint(p, {r.color.r, r.color.g, r.color.b, r.color.a * alpha});
@@ -200,7 +248,7 @@ void SceneDrawer::DrawSprite(const WorldSprite& s, const Camera& camera, float a
   ++spritesDrawn_;
 }
 
-void SceneDrawer::DrawUi(const SceneObject& o) {
+void SceneDrawer::DrawUi(const SceneObject& o, bool hidden) {
   if (const auto* rect = o.GetComponent<UiRect>()) {
     const Vec3 scale = o.lossyScale();
     const float w = rect->size.x * std::fabs(scale.x) * viewport_.scale();
@@ -209,7 +257,9 @@ void SceneDrawer::DrawUi(const SceneObject& o) {
     const SDL_FRect box{at.x - w / 2, at.y - h / 2, w, h};
     if (const auto* image = o.GetComponent<UiImage>(); image && !image->sprite.empty() && image->color.a > 0) {
       const SpriteTurn turn = TurnOf(o, scale, false);
-      if (const SpriteTextures::Painted p = sprites_.Get(image->sprite, {}, w, h, turn); p.texture) {
+      if (hidden) {
+        sprites_.Unseen(image->sprite, {}, w, h);
+      } else if (const SpriteTextures::Painted p = sprites_.Get(image->sprite, {}, w, h, turn); p.texture) {
         Tint(p, image->color);
         Copy(renderer_, p, at, w, h, turn);
       }
@@ -217,12 +267,16 @@ void SceneDrawer::DrawUi(const SceneObject& o) {
     if (const auto* label = o.GetComponent<TextLabel>(); label && text_ && !label->text().empty()) {
       // Long and many-line texts read better in the regular weight.
       const bool bold = label->text().find('\n') == std::string::npos;
-      text_->Draw(label->runs(), box,
-                  {.pixelSize = label->fontSize * std::fabs(scale.y) * viewport_.scale(), .color = label->color(), .bold = bold});
+      const TextPainter::Style style{
+          .pixelSize = label->fontSize * std::fabs(scale.y) * viewport_.scale(), .color = label->color(), .bold = bold};
+      if (hidden)
+        text_->Unseen(label->runs(), box, style);
+      else
+        text_->Draw(label->runs(), box, style);
     }
   }
   for (const SceneObject* child : o.children())
-    if (child->activeSelf() && !child->destroyPending()) DrawUi(*child);
+    if (child->activeSelf() && !child->destroyPending()) DrawUi(*child, hidden);
 }
 
 }  // namespace bv::desktop

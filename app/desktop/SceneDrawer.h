@@ -5,8 +5,10 @@
 #include "platform/engine/World.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
+struct SDL_Rect;
 struct SDL_Renderer;
 
 namespace bv {
@@ -31,7 +33,8 @@ class TextPainter;
 //  5. the keyboard's focus ring round the focused button;
 //  6. the overlay, if set (the sandbox SDKs' banner, ads and consent dialog);
 //  7. a note of the desktop's own, while it lasts (a refused screenshot).
-// Only active objects and visible renderers are drawn; sprites outside the view are skipped.
+// Only active objects and visible renderers are drawn; sprites outside the view are skipped, and
+// so is all under a screen whose opaque picture covers the whole view.
 class SceneDrawer : public FrameDrawer {
  public:
   SceneDrawer(SDL_Renderer* renderer, SpriteTextures& sprites, TextPainter* text);
@@ -50,6 +53,9 @@ class SceneDrawer : public FrameDrawer {
   void SetFeedback(const Feedback* feedback) { feedback_ = feedback; }
   // Leaves out presenting (benchmarks measure the drawing alone).
   void SetPresent(bool present) { present_ = present; }
+  // Runs `then` once, at the start of the frame after the first presented one: work that the
+  // window's first frame need not wait for.
+  void AfterFirstPresent(std::function<void()> then) { afterFirstPresent_ = std::move(then); }
   // A short line of the desktop's own over the game (a refused screenshot), shown until the
   // world's unscaled clock reaches `untilSeconds`.
   void ShowNote(std::string text, double untilSeconds) {
@@ -63,8 +69,11 @@ class SceneDrawer : public FrameDrawer {
     const SceneObject* object;
   };
   void CollectSprites(const SceneObject& o);
-  void DrawSprite(const WorldSprite& s, const Camera& camera, float alpha = 1);
-  void DrawUi(const SceneObject& o);
+  // With `hidden` (under a covering screen) only counted with the sprite cache, not drawn.
+  void DrawSprite(const WorldSprite& s, const Camera& camera, bool hidden, float alpha = 1);
+  void DrawUi(const SceneObject& o, bool hidden);
+  // The index in screens_ of the last screen whose picture covers all of `view`, if one does.
+  std::optional<size_t> CoveringScreen(const SDL_Rect& view) const;
   void DrawNote();
   void DrawFocusRing(const SceneObject& o);
 
@@ -78,10 +87,12 @@ class SceneDrawer : public FrameDrawer {
   std::vector<WorldSprite> queue_;
   int spritesDrawn_ = 0;
   bool present_ = true;
+  bool presented_ = false;
   std::string note_;
   double noteUntil_ = 0;
   std::function<void(const Viewport&)> overlay_;
   const Feedback* feedback_ = nullptr;
+  std::function<void()> afterFirstPresent_;
   // The camera's view in world units, for culling.
   float viewLeft_ = 0, viewRight_ = 0, viewBottom_ = 0, viewTop_ = 0;
 };

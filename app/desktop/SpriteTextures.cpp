@@ -5,8 +5,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <future>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -15,14 +19,15 @@ namespace {
 
 constexpr int kExactBelow = 16;
 constexpr int kExactAbove = 320;
-constexpr int kLargest = 4096;
 constexpr float kStep = 1.08f;
 constexpr long kKeepFrames = 600;
 // Pictures are painted in bands of rows on several threads side by side, a band for every
-// kBandPixels pixels, of kBandRows rows at least, and at most kMostBands of them.
-constexpr long kBandPixels = 8 * 1024;
+// kBandPixels pixels, of kBandRows rows at least, and at most kMostBands of them; by the thread
+// that asks and at most kHelpers others.
+constexpr long kBandPixels = 16 * 1024;
 constexpr int kBandRows = 8;
-constexpr unsigned kMostBands = 8;
+constexpr long kMostBands = 64;
+constexpr unsigned kHelpers = 7;
 // Pictures up to this many pixels are turned into textures of their own. Each whole degree is a
 // pass over the pixels, so larger ones (a panel swinging) are left to the renderer to turn.
 constexpr long kTurnedAtMost = 256 * 256;
@@ -72,35 +77,56 @@ std::vector<std::uint8_t> TurnPixels(const std::vector<std::uint8_t>& src, int w
   return out;
 }
 
-// `sprite` at `w` × `h` as RGBA bytes. A large picture (a full-screen panel) is painted in bands
-// side by side, this thread taking one, so a frame that needs it waits for a fraction of it.
-std::vector<std::uint8_t> PaintPixels(const std::string& sprite, const ArtLook& look, int w, int h) {
-  const long pixels = static_cast<long>(w) * h;
-  const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostBands));
-  const int bands = static_cast<int>(std::clamp(std::min(pixels / kBandPixels, static_cast<long>(h / kBandRows)), 1L,
-                                                static_cast<long>(threads)));
-  std::vector<std::uint8_t> out(static_cast<size_t>(pixels) * 4);
-  auto paint = [&](int band) {
-    const int first = h * band / bands, end = h * (band + 1) / bands;
-    Canvas canvas = Canvas::Band(w, h, first, end - first);
-    ProceduralArt::Paint(sprite, look, canvas);
-    const std::vector<std::uint8_t> rgba = canvas.ToRgba8();
-    std::copy(rgba.begin(), rgba.end(), out.begin() + static_cast<long>(first) * w * 4);
-  };
-  std::vector<std::future<void>> others;
-  for (int band = 1; band < bands; ++band) {
-    try {
-      others.push_back(std::async(std::launch::async, paint, band));
-    } catch (const std::system_error&) {  // no thread to be had: this one paints it
-      paint(band);
+// A picture painted in bands of rows by whichever threads get to them first: the one that asks
+// and the helpers. A helper that starts late finds no band left and does nothing, so the picture
+// never waits for a thread the machine is slow to run.
+struct BandJob {
+  std::string sprite;
+  ArtLook look;
+  int w, h, bands;
+  bool bgra;
+  std::vector<std::uint8_t> out;
+  std::atomic<int> next{0};
+  std::mutex mutex;
+  std::condition_variable finished;
+  int done = 0;
+
+  // Paints bands until none is left to take.
+  void Work() {
+    for (int band; (band = next.fetch_add(1)) < bands;) {
+      try {
+        const int first = h * band / bands, end = h * (band + 1) / bands;
+        Canvas canvas = Canvas::Band(w, h, first, end - first);
+        ProceduralArt::Paint(sprite, look, canvas);
+        const std::vector<std::uint8_t> rows = canvas.ToRgba8(bgra);
+        std::copy(rows.begin(), rows.end(), out.begin() + static_cast<long>(first) * w * 4);
+      } catch (const std::exception& e) {  // the band stays clear; the picture is still made
+        log::Error("cannot paint the sprite \"" + sprite + "\": " + e.what());
+      }
+      std::lock_guard lock(mutex);
+      if (++done == bands) finished.notify_all();
     }
   }
-  paint(0);
-  for (std::future<void>& band : others) band.get();
-  return out;
-}
+};
 
 }  // namespace
+
+// `sprite` at `w` × `h` as RGBA bytes (BGRA with `bgra`). A large picture (a full-screen panel) is
+// painted in bands, this thread and the helpers side by side.
+std::vector<std::uint8_t> SpriteTextures::PaintPixels(const std::string& sprite, const ArtLook& look, int w, int h) {
+  const long pixels = static_cast<long>(w) * h;
+  const int bands = helpers_.empty() ? 1
+                                     : static_cast<int>(std::clamp(std::min(pixels / kBandPixels, static_cast<long>(h / kBandRows)),
+                                                                   1L, kMostBands));
+  auto job = std::make_shared<BandJob>();
+  job->sprite = sprite, job->look = look, job->w = w, job->h = h, job->bands = bands, job->bgra = bgra_;
+  job->out.resize(static_cast<size_t>(pixels) * 4);
+  for (size_t i = 0; i + 1 < static_cast<size_t>(bands) && i < helpers_.size(); ++i) helpers_[i]->Post([job] { job->Work(); });
+  job->Work();
+  std::unique_lock lock(job->mutex);
+  job->finished.wait(lock, [&] { return job->done == bands; });
+  return std::move(job->out);
+}
 
 int SpriteTextures::Bucket(float pixels) {
   if (!(pixels > 0)) return 0;
@@ -115,14 +141,31 @@ SpriteTextures::SpriteTextures(SDL_Renderer* renderer) : renderer_(renderer), fo
   if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0 &&
       SDL_BYTESPERPIXEL(info.texture_formats[0]) == 4 && SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[0]))
     format_ = info.texture_formats[0];
+  bgra_ = format_ == SDL_PIXELFORMAT_BGRA32;
+  // Started now, so they are running by the time the first frame's pictures are painted.
+  const unsigned helpers = std::min(std::max(std::thread::hardware_concurrency(), 1u) - 1, kHelpers);
+  try {
+    while (helpers_.size() < helpers) helpers_.push_back(std::make_unique<TaskThread>());
+  } catch (const std::system_error&) {  // fewer threads to be had: fewer helpers
+  }
 }
 
 SpriteTextures::~SpriteTextures() {
-  for (auto& [key, entry] : cache_) SDL_DestroyTexture(entry.painted.texture);
+  for (auto& [key, entry] : cache_)
+    if (entry.painted.texture) SDL_DestroyTexture(entry.painted.texture);
 }
 
 SpriteTextures::Painted SpriteTextures::Get(const std::string& sprite, const ArtLook& look, float width, float height,
                                             const SpriteTurn& turn) {
+  return Serve(sprite, look, width, height, turn, true);
+}
+
+void SpriteTextures::Unseen(const std::string& sprite, const ArtLook& look, float width, float height) {
+  Serve(sprite, look, width, height, {}, false);
+}
+
+SpriteTextures::Painted SpriteTextures::Serve(const std::string& sprite, const ArtLook& look, float width, float height,
+                                              const SpriteTurn& turn, bool paint) {
   if (!(width >= 0.5f) || !(height >= 0.5f)) return {};
   std::string name = sprite;
   if (ProceduralArt::HasLooks(sprite))
@@ -132,11 +175,7 @@ SpriteTextures::Painted SpriteTextures::Get(const std::string& sprite, const Art
   const int w = std::min(static_cast<int>(std::lround(width)), kLargest);
   const int h = std::min(static_cast<int>(std::lround(height)), kLargest);
   const std::string exact = keyOf(w, h);
-  Entry* upright = nullptr;
-  if (auto it = cache_.find(exact); it != cache_.end()) {
-    upright = &it->second;
-    upright->lastUsed = frame_;
-  } else {
+  if (!cache_.count(exact)) {
     // A size asked for in the frame before as well is held: worth painting exactly. So is the
     // first size of a sprite not seen before: most (a screen's panels and buttons) keep it, and
     // a window's first frame would otherwise paint them all twice, a step larger and then exactly.
@@ -145,13 +184,13 @@ SpriteTextures::Painted SpriteTextures::Get(const std::string& sprite, const Art
     if (!firstSight && (fresh || asked->second != frame_ - 1)) {
       asked->second = frame_;
       const int bw = Bucket(width), bh = Bucket(height);
-      const Entry* passing = Cached(keyOf(bw, bh), sprite, look, bw, bh);
+      const Entry* passing = Cached(keyOf(bw, bh), sprite, look, bw, bh, paint);
       return passing ? passing->painted : Painted{};
     }
     asked_.erase(asked);
-    upright = Cached(exact, sprite, look, w, h);
-    if (!upright) return {};
   }
+  const Entry* upright = Cached(exact, sprite, look, w, h, paint);
+  if (!upright || !paint) return {};
 
   const double angle = std::isfinite(turn.degrees) ? turn.degrees : 0;
   const int degrees = static_cast<int>(std::lround(std::fmod(std::fmod(angle, 360.0) + 360.0, 360.0))) % 360;
@@ -172,10 +211,15 @@ SpriteTextures::Painted SpriteTextures::Get(const std::string& sprite, const Art
 }
 
 SpriteTextures::Entry* SpriteTextures::Cached(const std::string& key, const std::string& sprite, const ArtLook& look,
-                                              int w, int h) {
-  if (auto it = cache_.find(key); it != cache_.end()) {
+                                              int w, int h, bool paint) {
+  if (auto it = cache_.find(key); it != cache_.end() && (it->second.painted.texture || !paint)) {
     it->second.lastUsed = frame_;
     return &it->second;
+  }
+  if (!paint) {  // owed: painted when it first shows
+    Entry& owed = cache_[key];
+    owed.lastUsed = frame_;
+    return &owed;
   }
   std::vector<std::uint8_t> pixels = PaintPixels(sprite, look, w, h);
   ++painted_;
@@ -191,7 +235,7 @@ SpriteTextures::Entry* SpriteTextures::Store(const std::string& key, const std::
     log::Error(std::string("cannot make a texture for the sprite \"") + sprite + "\": " + SDL_GetError());
     return nullptr;
   }
-  if (format_ == SDL_PIXELFORMAT_RGBA32) {
+  if (format_ == SDL_PIXELFORMAT_RGBA32 || bgra_) {
     SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
   } else {
     std::vector<std::uint8_t> converted(pixels.size());
@@ -212,7 +256,7 @@ void SpriteTextures::EndFrame() {
   for (auto it = asked_.begin(); it != asked_.end();) it = it->second < frame_ - 1 ? asked_.erase(it) : std::next(it);
   for (auto it = cache_.begin(); it != cache_.end();) {
     if (frame_ - it->second.lastUsed > kKeepFrames) {
-      SDL_DestroyTexture(it->second.painted.texture);
+      if (it->second.painted.texture) SDL_DestroyTexture(it->second.painted.texture);
       it = cache_.erase(it);
     } else {
       ++it;

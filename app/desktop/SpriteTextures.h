@@ -2,7 +2,10 @@
 
 #include "ProceduralArt.h"
 
+#include "platform/engine/TaskThread.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -24,8 +27,9 @@ struct SpriteTurn {
 // software renderer copies it without scaling (its fast path). A size not asked for in the frame
 // before (an element that pulses, pops or flips) is served from a texture a little larger
 // instead, sizes rounded up to steps 8 % apart, drawn scaled down: a growing element reuses a few
-// textures rather than painting one per frame. Large pictures are painted on several threads. A turned or mirrored sprite of a held size (up to 256 × 256 pixels) is
-// turned once from the painted pixels, to the whole degree, and kept as a texture of its own: the
+// textures rather than painting one per frame. Large pictures are painted in bands on several
+// threads. A turned or mirrored sprite of a held size (up to 256 × 256 pixels) is turned once
+// from the painted pixels, to the whole degree, and kept as a texture of its own: the
 // copy each frame is then a plain one instead of SDL's rotation through temporary surfaces.
 // Textures unused for ten seconds of frames are dropped.
 class SpriteTextures {
@@ -44,6 +48,9 @@ class SpriteTextures {
   // `sprite` for about `width` × `height` output pixels, turned by `turn` when the size is held;
   // no texture when either is below half a pixel or the renderer cannot make one.
   Painted Get(const std::string& sprite, const ArtLook& look, float width, float height, const SpriteTurn& turn = {});
+  // For `sprite` hidden this frame (under an opaque screen): counts the request as Get would, but
+  // paints nothing, so the sizes painted once it shows are those it would have had.
+  void Unseen(const std::string& sprite, const ArtLook& look, float width, float height);
   // Call once per drawn frame.
   void EndFrame();
 
@@ -51,21 +58,30 @@ class SpriteTextures {
   long paintedCount() const { return painted_; }
   // The pixel size of the texture that serves a passing size of `pixels`.
   static int Bucket(float pixels);
+  // The largest side painted; a larger sprite is drawn scaled up.
+  static constexpr int kLargest = 4096;
 
  private:
   struct Entry {
-    Painted painted;
+    Painted painted;  // no texture yet while only hidden sprites asked for it
     long lastUsed = 0;
     std::vector<std::uint8_t> pixels;  // RGBA, kept for turning (pictures small enough to turn)
   };
-  // The cached entry for `key`, painted at `w` × `h` when missing; null when no texture can be made.
-  Entry* Cached(const std::string& key, const std::string& sprite, const ArtLook& look, int w, int h);
+  // Get, or with `paint` false Unseen (which answers no texture).
+  Painted Serve(const std::string& sprite, const ArtLook& look, float width, float height, const SpriteTurn& turn,
+                bool paint);
+  // The cached entry for `key`, painted at `w` × `h` when missing (with `paint`; else kept
+  // unpainted); null when no texture can be made.
+  Entry* Cached(const std::string& key, const std::string& sprite, const ArtLook& look, int w, int h, bool paint);
+  // `sprite` painted at `w` × `h`, in the renderer's byte order.
+  std::vector<std::uint8_t> PaintPixels(const std::string& sprite, const ArtLook& look, int w, int h);
   // A texture holding `w` × `h` RGBA `pixels`, cached under `key`.
   Entry* Store(const std::string& key, const std::string& sprite, const std::vector<std::uint8_t>& pixels, int w, int h);
 
   SDL_Renderer* renderer_;
   // The renderer's own texture format, when it has 32 bits a pixel: copies need no conversion.
   std::uint32_t format_;
+  bool bgra_;  // that format is B, G, R, A in memory: sprites are painted in that order
   // Painted textures by "name@WxH"; exact sizes and passing ones share it.
   std::unordered_map<std::string, Entry> cache_;
   // Exact sizes not painted yet, with the last frame that asked for each.
@@ -74,6 +90,8 @@ class SpriteTextures {
   std::unordered_set<std::string> seen_;
   long frame_ = 0;
   long painted_ = 0;
+  // Threads that paint bands of large pictures beside the one that asks.
+  std::vector<std::unique_ptr<TaskThread>> helpers_;
 };
 
 }  // namespace bv::desktop

@@ -44,8 +44,10 @@ std::unique_ptr<TextPainter> TextPainter::Open(SDL_Renderer* renderer, SpriteTex
   auto files = FontFiles::Find(error);
   if (!files) return nullptr;
   std::unique_ptr<TextPainter> painter(new TextPainter(renderer, icons));
-  if (!ReadAll(files->regular, painter->regularBytes_) || !ReadAll(files->bold, painter->boldBytes_)) {
-    if (error) *error = "cannot read the font files " + files->regular + " and " + files->bold;
+  // The regular weight is read when a text first needs it: the first screen has none.
+  painter->regularFile_ = files->regular;
+  if (!ReadAll(files->bold, painter->boldBytes_)) {
+    if (error) *error = "cannot read the font file " + files->bold;
     return nullptr;
   }
   if (!painter->Font(true, 32, 0)) {
@@ -66,6 +68,10 @@ TextPainter::~TextPainter() {
 TTF_Font* TextPainter::Font(bool bold, int size, int outline) {
   auto key = std::make_tuple(bold, size, outline);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  if (!bold && !regularFile_.empty()) {
+    if (!ReadAll(regularFile_, regularBytes_)) log::Error("cannot read the font file " + regularFile_);
+    regularFile_.clear();  // tried once
+  }
   const auto& bytes = bold ? boldBytes_ : regularBytes_;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
@@ -200,13 +206,17 @@ const TextPainter::Layout& TextPainter::LayoutOf(const std::vector<TextLabel::Ru
     finish();
   }
   float widest = 0;
-  for (const Line& l : layout.lines) widest = std::max(widest, Width(l, style.bold, layout.size, factor, iconHeight));
-  if (widest > maxWidth && widest > 0) {  // a single word wider than the box
+  for (const Line& l : layout.lines) {
+    layout.widths.push_back(Width(l, style.bold, layout.size, factor, iconHeight));
+    widest = std::max(widest, layout.widths.back());
+  }
+  if (widest > maxWidth && widest > 0) {  // a single word wider than the box: measured again smaller
     layout.px *= maxWidth / widest;
     layout.size = SpriteTextures::Bucket(layout.px);
+    const float f = layout.px / static_cast<float>(layout.size);
+    layout.widths.clear();
+    for (const Line& l : layout.lines) layout.widths.push_back(Width(l, style.bold, layout.size, f, layout.px * kIconHeight));
   }
-  const float f = layout.px / static_cast<float>(layout.size);
-  for (const Line& l : layout.lines) layout.widths.push_back(Width(l, style.bold, layout.size, f, layout.px * kIconHeight));
   layout.lastUsed = frame_;
   return layouts_[key] = std::move(layout);
 }
@@ -262,6 +272,17 @@ void TextPainter::Draw(const std::vector<TextLabel::Run>& runs, const SDL_FRect&
     }
     y += lineHeight;
   }
+}
+
+void TextPainter::Unseen(const std::vector<TextLabel::Run>& runs, const SDL_FRect& box, const Style& style) {
+  if (std::none_of(runs.begin(), runs.end(), [](const TextLabel::Run& r) { return r.icon; })) return;
+  if (style.pixelSize < 2 || style.color.a <= 0) return;
+  const Layout& layout = LayoutOf(runs, box.w * kFitWidth, style);
+  if (layout.px < 2 || !Font(style.bold, layout.size, 0)) return;
+  const float iconHeight = layout.px * kIconHeight;
+  for (const Line& line : layout.lines)
+    for (const Piece& p : line)
+      if (p.icon) icons_.Unseen(p.text, {}, iconHeight * ProceduralArt::IconAspect(p.text), iconHeight);
 }
 
 void TextPainter::EndFrame() {

@@ -38,6 +38,9 @@ class TextPainter {
   };
   // Draws `runs` centred in `box` (output pixels).
   void Draw(const std::vector<TextLabel::Run>& runs, const SDL_FRect& box, const Style& style);
+  // For a text hidden this frame: its inline icons are counted with the sprite cache as drawing
+  // would (SpriteTextures::Unseen); nothing is rendered.
+  void Unseen(const std::vector<TextLabel::Run>& runs, const SDL_FRect& box, const Style& style);
   // Call once per drawn frame.
   void EndFrame();
 
@@ -69,6 +72,7 @@ class TextPainter {
   SDL_Renderer* renderer_;
   SpriteTextures& icons_;
   std::vector<unsigned char> regularBytes_, boldBytes_;
+  std::string regularFile_;  // until the regular weight is read
   std::map<std::tuple<bool, int, int>, TTF_Font*> fonts_;
   std::unordered_map<std::string, Rendered> cache_;
   std::unordered_map<std::string, Layout> layouts_;

@@ -67,6 +67,26 @@ TEST(DesktopProceduralArt, APicturePaintedInBandsIsThePicturePaintedWhole) {
   }
 }
 
+// What is said to be opaque covers every pixel at any size: the drawer leaves out what it hides.
+TEST(DesktopProceduralArt, OpaqueSpritesCoverEveryPixelAtEverySize) {
+  const struct {
+    int w, h;
+  } sizes[] = {{540, 960}, {541, 963}, {1080, 240}, {7, 5}};
+  ASSERT_TRUE(ProceduralArt::IsOpaque("Panel"));
+  EXPECT_FALSE(ProceduralArt::IsOpaque("Button"));
+  for (const std::string& name : ProceduralArt::Names()) {
+    if (!ProceduralArt::IsOpaque(name)) continue;
+    for (auto [w, h] : sizes) {
+      Canvas c(w, h);
+      ProceduralArt::Paint(name, {}, c);
+      const std::vector<std::uint8_t> rgba = c.ToRgba8();
+      size_t uncovered = 0;
+      for (size_t i = 3; i < rgba.size(); i += 4) uncovered += rgba[i] != 255;
+      EXPECT_EQ(uncovered, 0u) << name << " at " << w << "x" << h;
+    }
+  }
+}
+
 TEST(DesktopProceduralArt, AnUnknownNameGetsAPlainBoxAndSaysSo) {
   Canvas c(40, 40);
   EXPECT_FALSE(ProceduralArt::Paint("NoSuchSprite", {}, c));

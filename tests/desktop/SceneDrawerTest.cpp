@@ -153,5 +153,65 @@ TEST_F(DesktopSceneDrawer, BackdropsGoBehindTheWorldAndScreensOverIt) {
   EXPECT_GT(wall.r, 150);
 }
 
+// A screen whose opaque picture covers the whole view hides all under it: the world is neither
+// painted nor drawn, and shows at once, at its exact size, when the screen goes. Any other
+// screen (translucent, smaller, turned, or a picture with holes) hides nothing.
+TEST_F(DesktopSceneDrawer, AnOpaqueScreenOverTheWholeViewHidesWhatIsUnderIt) {
+  const struct {
+    const char* what;
+    const char* sprite;
+    Color color;
+    Vec2 size;
+    float degrees;
+    bool hides;
+  } cases[] = {
+      {"an opaque panel", "Panel", kBlue, {1080, 1920}, 0, true},
+      {"a larger one", "Panel", kBlue, {1200, 2100}, 0, true},
+      {"a translucent one", "Panel", {0, 0, 1, 0.9f}, {1080, 1920}, 0, false},
+      {"a pixel short", "Panel", kBlue, {1078, 1920}, 0, false},
+      {"a turned one", "Panel", kBlue, {1080, 1920}, 180, false},
+      {"a picture with round corners", "Button", kBlue, {1080, 1920}, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    world_ = std::make_unique<World>();
+    Open(540, 960);
+    AddCamera({0, 0});
+    AddSprite({0, 0}, kRed, 0, {0.5f, 0.5f});
+    SceneObject& screen = world().CreateObject("screen");
+    screen.SetPosition({540, 960, 0});
+    screen.AddComponent<UiRect>(c.size, true);
+    screen.AddComponent<UiImage>(c.sprite, c.color);
+    if (c.degrees != 0) screen.Rotate({0, 0, c.degrees}, Space::Self);
+    Render();
+    sprites_->EndFrame();
+    EXPECT_EQ(drawer_->spritesDrawn(), c.hides ? 0 : 1);
+    EXPECT_EQ(sprites_->paintedCount(), c.hides ? 1 : 2);
+    if (c.hides) {
+      EXPECT_TRUE(Bluish(At(270, 480)));
+    }
+
+    screen.SetActive(false);
+    Render();
+    EXPECT_TRUE(Reddish(At(270, 480)));
+    EXPECT_TRUE(Greenish(At(270 + 40, 480)));
+    EXPECT_EQ(drawer_->spritesDrawn(), 1);
+    EXPECT_EQ(sprites_->paintedCount(), 2) << "the sprite is painted once, at its own size";
+  }
+}
+
+// Work left for after the first frame runs at the start of the second, once.
+TEST_F(DesktopSceneDrawer, WorkAfterTheFirstPresentWaitsForTheNextFrame) {
+  Open(90, 160);
+  AddCamera({0, 0});
+  int runs = 0;
+  drawer_->AfterFirstPresent([&runs] { ++runs; });
+  for (int expected : {0, 1, 1}) {
+    drawer_->Draw(world());
+    EXPECT_EQ(runs, expected);
+  }
+}
+
 }  // namespace
 }  // namespace bv::desktop

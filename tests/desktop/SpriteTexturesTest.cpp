@@ -96,6 +96,62 @@ TEST_F(DesktopSpriteTextures, FirstAndHeldSizesArePaintedExactlyPassingOnesShare
   EXPECT_LE(sprites_->paintedCount() - growing, 10);
 }
 
+// A large picture, painted in bands by several threads, is the picture painted whole, in the
+// renderer's byte order.
+TEST_F(DesktopSpriteTextures, ALargePictureIsThePicturePaintedWhole) {
+  for (const char* sprite : {"Panel", "KitchenBackground"}) {
+    const SpriteTextures::Painted p = sprites_->Get(sprite, {}, 256, 240);
+    ASSERT_EQ(p.width, 256);
+    const std::vector<SDL_Color> got = Pixels(p);
+    Canvas whole(256, 240);
+    ProceduralArt::Paint(sprite, {}, whole);
+    const std::vector<std::uint8_t> want = whole.ToRgba8();
+    int worst = 0;
+    for (size_t i = 0; i < got.size(); ++i)
+      worst = std::max(worst, Distance(got[i], {want[i * 4], want[i * 4 + 1], want[i * 4 + 2], want[i * 4 + 3]}));
+    EXPECT_EQ(worst, 0) << sprite;
+  }
+}
+
+// A sprite hidden for some frames (under an opaque screen) is painted nothing while hidden, and
+// once it shows it gets the texture sizes it would have had had it been drawn all along.
+TEST_F(DesktopSpriteTextures, HiddenSpritesPaintNothingAndShowAtTheSizesTheyWouldHaveHad) {
+  struct Ask {
+    float w, h;
+  };
+  const struct {
+    const char* what;
+    std::vector<std::vector<Ask>> frames;  // the sizes asked in each frame, the last one shown
+  } cases[] = {
+      {"two sizes in the first frame", {{{40.4f, 70.2f}, {50.3f, 90.6f}}, {{40.4f, 70.2f}, {50.3f, 90.6f}}}},
+      {"a size held while hidden", {{{40, 70}}, {{52, 93}}, {{52, 93}}, {{52, 93}}}},
+      {"a passing size", {{{40, 70}}, {{44, 80}}, {{47, 85}}}},
+      {"back after frames unasked", {{{40, 70}, {61, 101}}, {{61, 101}}, {}, {}, {{40, 70}, {61, 101}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SpriteTextures drawn(renderer_), hidden(renderer_);
+    for (size_t f = 0; f < c.frames.size(); ++f) {
+      const bool last = f + 1 == c.frames.size();
+      if (last) {
+        EXPECT_EQ(hidden.paintedCount(), 0);
+      }
+      for (const Ask& a : c.frames[f]) {
+        const SpriteTextures::Painted want = drawn.Get("Knife", {}, a.w, a.h);
+        if (!last) {
+          hidden.Unseen("Knife", {}, a.w, a.h);
+          continue;
+        }
+        const SpriteTextures::Painted got = hidden.Get("Knife", {}, a.w, a.h);
+        EXPECT_EQ(got.width, want.width) << a.w << "x" << a.h;
+        EXPECT_EQ(got.height, want.height) << a.w << "x" << a.h;
+      }
+      drawn.EndFrame();
+      hidden.EndFrame();
+    }
+  }
+}
+
 // A turned or mirrored sprite of a held size comes as its own picture, turned about the same
 // centre; a passing size is left for the renderer to turn.
 TEST_F(DesktopSpriteTextures, TurnedPicturesHoldTheTurnAboutTheSameCentre) {
