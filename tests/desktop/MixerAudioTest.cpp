@@ -80,6 +80,9 @@ TEST_F(DesktopMixerAudio, ASoundAskedForBeforeItsClipIsMadeStartsWhenItIsUnlessI
            audio->Ready("buy")) &&
          std::chrono::steady_clock::now() < giveUp) {
     audio->Update(0);
+    // What has started is held paused (still counted as playing), so that on a loaded machine a
+    // clip made early cannot end before the last one is made.
+    Mix_Pause(-1);
     std::this_thread::sleep_for(1ms);
   }
   // The music loop, 1.1 s late, and the jump asked for 0.1 s before; not the death, asked for
