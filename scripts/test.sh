@@ -4,7 +4,8 @@
 # GCC and libstdc++ and once with clang and libc++, so the game is tried on both standard libraries
 # (the loopback-server tests need Debian's cpp-httplib, which links with libstdc++ only). Each has its
 # own build folder (build-test/, build-sanitize/, build-libcxx/), so none disturbs the game that
-# scripts/run.sh builds in build/.
+# scripts/run.sh builds in build/. Last, the browser build (scripts/web.sh, in build-web/) is checked
+# against the native one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,4 +28,9 @@ if [ "${BRIMVALE_SKIP_SANITIZE:-0}" != 1 ]; then
   cmake --build build-libcxx -j "$jobs"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-libcxx --output-on-failure -j "$jobs"
+fi
+
+if [ "${BRIMVALE_SKIP_WEB:-0}" != 1 ]; then
+  BRIMVALE_WEB_JOBS=$jobs bash scripts/web.sh --build-only
+  bash tests/web/sim-matches-native.sh build-test/brimvale build-web/brimvale-sim.js
 fi

@@ -186,7 +186,10 @@ void KeepAsBackup(const std::string& path) {
   if (::link(path.c_str(), staged.c_str()) != 0) {
     if (errno == ENOENT) return;  // no file yet
     error = Errno();
+    // A file system without hard links (the browser's: EMLINK) says so before it looks for the
+    // file, so "no file yet" can show only here.
     FileRead old = ReadSmallFile(path, 64u << 20);
+    if (old.outcome == ReadOutcome::Missing) return;
     staged = old.outcome == ReadOutcome::Ok ? WriteNewFile(backup, old.bytes, &error) : std::string();
     if (staged.empty()) {
       log::Error("cannot keep the previous " + path + " as " + backup + ": " + error);
