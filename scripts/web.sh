@@ -121,8 +121,17 @@ build_game() {
   cmake --build "$web/build" -j "$jobs"
 }
 
+# The page's test drives the system's Chromium through playwright-core (no browser download).
+install_test_tools() {
+  [ -d "$root/tests/web/node_modules/playwright-core" ] && return
+  echo "web: installing the page test's npm tools into tests/web"
+  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --prefix "$root/tests/web" --no-audit --no-fund --silent
+}
+
 install_packages
+install_test_tools
 build_libraries
 build_game
 
-if [ "$build_only" = 1 ]; then exit 0; fi
+[ "$build_only" = 1 ] && exit 0
+exec node "$root/web/serve.js" "$web/dist" 8080

@@ -2,6 +2,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/storage/FileCalls.h"
+#include "platform/storage/FileReplaced.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -331,6 +332,7 @@ ReplaceOutcome ReplaceFile(const std::string& path, std::span<const std::uint8_t
     std::string reason = Errno();
     log::Error("saved " + path + ", but could not flush its folder: " + reason + "; a power loss now may undo it");
   }
+  FileReplaced(path);
   return ReplaceOutcome::Replaced;
 }
 
