@@ -50,7 +50,7 @@ struct Client {
     FileUrlRead file = ReadFileUrl(r.url_, r.maxBody_);
     r.body_ = std::move(file.body);
     r.error_ = std::move(file.error);
-    Done(r);
+    r.MarkDone();
   }
 
   void Start(HttpRequest& r, const HttpRequestDef& def) {
@@ -96,13 +96,7 @@ struct Client {
     } else if (r.status_ >= 400) {
       r.error_ = "HTTP " + std::to_string(r.status_);
     }
-    Done(r);
-  }
-
-  static void Done(HttpRequest& r) {
-    r.succeeded_ = r.error_.empty();
-    r.done_ = true;
-    trace::Emit({{"http", "done"}, {"url", RedactedUrl(r.url_)}, {"ok", r.succeeded_}, {"status", r.status_}});
+    r.MarkDone();
   }
 
   void Poll() {

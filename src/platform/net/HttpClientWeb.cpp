@@ -88,13 +88,7 @@ struct Client {
   static void Finish(HttpRequest& r) {
     if (r.tooLarge_) r.error_ = "the response is longer than " + std::to_string(r.maxBody_) + " bytes";
     else if (r.error_.empty() && r.status_ >= 400) r.error_ = "HTTP " + std::to_string(r.status_);
-    Done(r);
-  }
-
-  static void Done(HttpRequest& r) {
-    r.succeeded_ = r.error_.empty();
-    r.done_ = true;
-    trace::Emit({{"http", "done"}, {"url", RedactedUrl(r.url_)}, {"ok", r.succeeded_}, {"status", r.status_}});
+    r.MarkDone();
   }
 
   void Poll() {
@@ -102,7 +96,7 @@ struct Client {
       FileUrlRead file = ReadFileUrl(r->url_, r->maxBody_);
       r->body_ = std::move(file.body);
       r->error_ = std::move(file.error);
-      Done(*r);
+      r->MarkDone();
     }
     for (HttpRequest* r : std::exchange(finished, {})) {
       std::erase(inFlight, r);
