@@ -33,3 +33,18 @@ foreach(f ${BRIMVALE_PAGE_FILES})
   configure_file(${f} ${BRIMVALE_DIST}/${name} COPYONLY)
 endforeach()
 file(COPY share/brimvale/remote/Brimvale DESTINATION ${BRIMVALE_DIST})
+
+# The web app's icons, painted by the game's own icon program, built for node.
+add_executable(brimvale_make_icon app/icon/MakeIcon.cpp)
+set_target_properties(brimvale_make_icon PROPERTIES OUTPUT_NAME make-icon SUFFIX .js)
+target_link_libraries(brimvale_make_icon PRIVATE brimvale_desktop brimvale_warnings)
+target_link_options(brimvale_make_icon PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0
+  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+set(BRIMVALE_WEB_ICONS)
+foreach(size 192 512)
+  set(icon ${BRIMVALE_DIST}/icon-${size}.png)
+  add_custom_command(OUTPUT ${icon} COMMAND node $<TARGET_FILE:brimvale_make_icon> ${icon} ${size}
+    DEPENDS brimvale_make_icon COMMENT "Painting the ${size}x${size} web app icon")
+  list(APPEND BRIMVALE_WEB_ICONS ${icon})
+endforeach()
+add_custom_target(brimvale_web_icons ALL DEPENDS ${BRIMVALE_WEB_ICONS})

@@ -1,6 +1,7 @@
 // The page in headless Chromium as a phone (390 x 844 CSS pixels at pixel ratio 2, touch only):
 // the consent dialog is tapped, a run is steered with a finger until it is over, and after a
-// reload the game neither asks for consent nor opens its manual again, and the save is as it was.
+// reload the game neither asks for consent nor opens its manual again, and the save is as it was;
+// offline, the page and the game then start from the browser's cache.
 // The documents come from a second loopback server, another origin, that answers with CORS.
 //   node tests/web/page-as-phone.js DIST_DIR DOCUMENTS_DIR [SCREENSHOT_DIR]
 'use strict';
@@ -125,11 +126,27 @@ async function main() {
     const manual = trace.find(shown('gameManualScreen'));
     const saveAfter = await page.evaluate(() => Array.from(FS.readFile('/home/web_user/.local/share/brimvale/bvl.svd')));
 
+    // Offline after the first visit: the page and the game come from the service worker's cache.
+    let offline = null;
+    try {
+      const ready = await page.evaluate(() => Promise.race([
+        navigator.serviceWorker.ready.then(() => true), new Promise((r) => setTimeout(() => r(false), 20000))]));
+      if (!ready) throw new Error('no service worker took the page within 20 s');
+      await context.setOffline(true);
+      trace = watchTrace(page);
+      await page.reload();
+      await until('game started offline', trace, (l) => l.scene === 'loaded', 60);
+    } catch (e) {
+      offline = e.message;
+    }
+    await shot('6-offline');
+
     const failures = [];
     if (!fetched.length || !fetched.every((l) => l.ok)) failures.push(`the documents did not come over CORS: ${JSON.stringify(fetched)}`);
     if (asked) failures.push('the consent dialog came again after the reload');
     if (manual) failures.push('the first-run manual came again after the reload');
     if (JSON.stringify(save) !== JSON.stringify(saveAfter)) failures.push('the save after the reload is not the one before it');
+    if (offline) failures.push(`offline after the first visit: ${offline}`);
     for (const f of failures) console.log('FAIL ' + f);
     console.log(`web page: ${failures.length ? 0 : 1} passed, ${failures.length ? 1 : 0} failed`);
     return failures.length ? 1 : 0;

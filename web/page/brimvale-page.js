@@ -54,6 +54,11 @@
     document.body.appendChild(script);
   }
 
+  // After the first visit the game starts without a network (service-worker.js).
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('service-worker.js').catch((err) => console.warn('brimvale: no offline copy: ' + err));
+  }
+
   // A second tab would play on the same save: like a second window on a desktop, it says so.
   if (navigator.locks) {
     navigator.locks.request('brimvale', { ifAvailable: true }, (lock) => {
