@@ -33,5 +33,5 @@ fi
 if [ "${BRIMVALE_SKIP_WEB:-0}" != 1 ]; then
   BRIMVALE_WEB_JOBS=$jobs bash scripts/web.sh --build-only
   bash tests/web/sim-matches-native.sh build-test/brimvale build-web/brimvale-sim.js
-  node tests/web/page-as-phone.js build-web/dist share/brimvale/remote
+  node tests/web/page-as-phone.js build-web/dist share/brimvale/remote build-test/brimvale
 fi

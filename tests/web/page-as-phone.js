@@ -3,13 +3,16 @@
 // reload the game neither asks for consent nor opens its manual again, and the save is as it was;
 // offline, the page and the game then start from the browser's cache.
 // The documents come from a second loopback server, another origin, that answers with CORS.
-//   node tests/web/page-as-phone.js DIST_DIR DOCUMENTS_DIR [SCREENSHOT_DIR]
+// The menu it shows then has the colours and layout of the native renderer's menu.
+//   node tests/web/page-as-phone.js DIST_DIR DOCUMENTS_DIR NATIVE_BRIMVALE [SCREENSHOT_DIR]
 'use strict';
-const { spawn } = require('child_process');
+const { execFileSync, spawn } = require('child_process');
+const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const { chromium } = require('playwright-core');
 
-const [dist, documents, shots] = process.argv.slice(2);
+const [dist, documents, nativeBrimvale, shots] = process.argv.slice(2);
 const serve = path.join(__dirname, '../../web/serve.js');
 
 // The game's view: 540 x 960 (1080 x 1920 reference pixels) fitted into the viewport and centred.
@@ -57,6 +60,37 @@ async function until(what, lines, test, seconds) {
     await new Promise((r) => setTimeout(r, 100));
   }
 }
+// The native game's menu, as its offscreen window draws it: the reference for the page's.
+function nativeMenu() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'brimvale-menu-'));
+  fs.writeFileSync(path.join(dir, 'menu.sim'), 'wait 2\nscreenshot menu\n');
+  execFileSync(nativeBrimvale, ['play', '--consent', 'accept', '--script', path.join(dir, 'menu.sim'), '--unpaced',
+    '--screenshot-dir', dir, '--data-dir', path.join(dir, 'data'), '--remote-host', 'file://' + path.resolve(documents)],
+  { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, stdio: 'ignore' });
+  const png = fs.readFileSync(path.join(dir, 'menu.png'));
+  fs.rmSync(dir, { recursive: true, force: true });
+  return png;
+}
+
+// The mean colour of small patches at points given as fractions of the view: the background,
+// the Play and Shop buttons (away from their labels). Swapped colour
+// channels or a misplaced view move them far.
+const patches = [[0.15, 0.40], [0.85, 0.78], [0.3, 0.53], [0.3, 0.66]];
+async function patchColours(page, png) {
+  return page.evaluate(async ({ data, patches }) => {
+    const image = await createImageBitmap(await (await fetch('data:image/png;base64,' + data)).blob());
+    const c = new OffscreenCanvas(image.width, image.height).getContext('2d');
+    c.drawImage(image, 0, 0);
+    return patches.map(([fx, fy]) => {
+      const size = Math.round(image.width / 60);
+      const px = c.getImageData(Math.round(fx * image.width) - size / 2, Math.round(fy * image.height) - size / 2, size, size).data;
+      const mean = [0, 0, 0];
+      for (let i = 0; i < px.length; i += 4) for (let k = 0; k < 3; k++) mean[k] += px[i + k] / (px.length / 4);
+      return mean.map(Math.round);
+    });
+  }, { data: png.toString('base64'), patches });
+}
+
 const shown = (name) => (l) => l.active === name && l.value === true;
 
 async function main() {
@@ -125,6 +159,10 @@ async function main() {
     const asked = trace.find((l) => l.consent === 'shown');
     const manual = trace.find(shown('gameManualScreen'));
     const saveAfter = await page.evaluate(() => Array.from(FS.readFile('/home/web_user/.local/share/brimvale/bvl.svd')));
+    const view = { x: left, y: top, width: 540 * scale, height: 960 * scale };
+    const pageColours = await patchColours(page, await page.screenshot({ clip: view }));
+    const nativeColours = await patchColours(page, nativeMenu());
+    console.log(`menu colours: page ${JSON.stringify(pageColours)}, native ${JSON.stringify(nativeColours)}`);
 
     // Offline after the first visit: the page and the game come from the service worker's cache.
     let offline = null;
@@ -146,6 +184,10 @@ async function main() {
     if (asked) failures.push('the consent dialog came again after the reload');
     if (manual) failures.push('the first-run manual came again after the reload');
     if (JSON.stringify(save) !== JSON.stringify(saveAfter)) failures.push('the save after the reload is not the one before it');
+    pageColours.forEach((c, i) => {
+      if (c.some((v, k) => Math.abs(v - nativeColours[i][k]) > 16))
+        failures.push(`at ${patches[i]} of the menu the page shows rgb(${c}), the native game rgb(${nativeColours[i]})`);
+    });
     if (offline) failures.push(`offline after the first visit: ${offline}`);
     for (const f of failures) console.log('FAIL ' + f);
     console.log(`web page: ${failures.length ? 0 : 1} passed, ${failures.length ? 1 : 0} failed`);
