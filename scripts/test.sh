@@ -32,6 +32,14 @@ fi
 
 if [ "${BRIMVALE_SKIP_WEB:-0}" != 1 ]; then
   BRIMVALE_WEB_JOBS=$jobs bash scripts/web.sh --build-only
+  # The unit tests under node (web/Web.cmake says which files are left out), but for two that
+  # hold only on a real disk: a file lock keeps a second process out (the page keeps a second
+  # tab out with a Web Lock instead), and the backup is a hard link (the browser copies it, which
+  # flushes once more).
+  node build-web/build/brimvale-tests.js \
+    --gtest_filter=-InstanceLock.ASecondClaimOnOneFolderIsRefusedWithTheReason:DurableFileTest.OnlyTheThrowawayFolderItselfIsNeverFlushed \
+    > build-web/unit-tests.log || { tail -n 40 build-web/unit-tests.log; exit 1; }
+  tail -n 3 build-web/unit-tests.log
   bash tests/web/sim-matches-native.sh build-test/brimvale build-web/brimvale-sim.js
   node tests/web/page-as-phone.js build-web/dist share/brimvale/remote build-test/brimvale
 fi

@@ -3,14 +3,17 @@
 set(BRIMVALE_WEB_OUT ${CMAKE_BINARY_DIR} CACHE PATH "Where the browser build's programs go")
 file(COPY share/brimvale DESTINATION ${BRIMVALE_WEB_OUT}/share)
 
-# brimvale-sim.js: the headless `brimvale` for node, with the same command line. Its files are the
-# real disk's (NODERAWFS); the wasm compiles before main, so plain `node` runs it.
+# The programs for node: their files are the real disk's (NODERAWFS), and the wasm compiles before
+# main, so plain `node` runs them.
+set(BRIMVALE_NODE_LINK -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sFETCH=1
+  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+
+# brimvale-sim.js: the headless `brimvale` for node, with the same command line.
 add_executable(brimvale_sim app/mainWeb.cpp)
 set_target_properties(brimvale_sim PROPERTIES OUTPUT_NAME brimvale-sim SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${BRIMVALE_WEB_OUT})
 target_link_libraries(brimvale_sim PRIVATE brimvale_app brimvale_warnings)
-target_link_options(brimvale_sim PRIVATE -O2 -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0
-  -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=2MB -sEXIT_RUNTIME=1)
+target_link_options(brimvale_sim PRIVATE -O2 -sTOTAL_STACK=2MB ${BRIMVALE_NODE_LINK})
 
 # The page: the desktop game (its window is the page's canvas) in build-web/dist/, with the page
 # written by hand around it, and the remote documents beside the page as their default host.
@@ -38,8 +41,7 @@ file(COPY share/brimvale/remote/Brimvale DESTINATION ${BRIMVALE_DIST})
 add_executable(brimvale_make_icon app/icon/MakeIcon.cpp)
 set_target_properties(brimvale_make_icon PROPERTIES OUTPUT_NAME make-icon SUFFIX .js)
 target_link_libraries(brimvale_make_icon PRIVATE brimvale_desktop brimvale_warnings)
-target_link_options(brimvale_make_icon PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0
-  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+target_link_options(brimvale_make_icon PRIVATE ${BRIMVALE_NODE_LINK})
 set(BRIMVALE_WEB_ICONS)
 foreach(size 192 512)
   set(icon ${BRIMVALE_DIST}/icon-${size}.png)
@@ -48,3 +50,30 @@ foreach(size 192 512)
   list(APPEND BRIMVALE_WEB_ICONS ${icon})
 endforeach()
 add_custom_target(brimvale_web_icons ALL DEPENDS ${BRIMVALE_WEB_ICONS})
+
+# The unit tests, built for the browser's machine and run under node (brimvale-tests.js). Left out:
+# the window's tests (tests/desktop: no display under node); those that start processes (the
+# brimvale executable, a save killed midway, the reference consent-string decoder) or threads, or
+# serve HTTP on loopback, none of which a page can do; and those that open FIFOs and devices on
+# purpose, where node's file calls block the whole process.
+set(INSTALL_GTEST OFF)
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+file(GLOB_RECURSE BRIMVALE_WEB_TESTS CONFIGURE_DEPENDS tests/*.cpp)
+list(FILTER BRIMVALE_WEB_TESTS EXCLUDE REGEX "/tests/(desktop|web)/|SlowResolverShim")
+foreach(t app/AutopilotRunTest app/BalanceCommandTest app/HeadlessExecutableTest app/SimCommandTest
+          app/TraceWriterTest persist/NetworkCheckTest persist/SaveCommandsTest persist/SaveCrashTest
+          persist/SaveFaultTest platform/consent/TcStringTest platform/log/LogTest platform/net/HttpClientTest
+          platform/storage/PendingWritesTest platform/window/ActivityTest
+          platform/config/SettingsTest platform/storage/PreferencesTest platform/sdk/AttributionSdkTest
+          app/SimScriptTest persist/SaveSystemTest)
+  list(REMOVE_ITEM BRIMVALE_WEB_TESTS ${PROJECT_SOURCE_DIR}/tests/${t}.cpp)
+endforeach()
+add_executable(brimvale_web_tests ${BRIMVALE_WEB_TESTS})
+set_target_properties(brimvale_web_tests PROPERTIES OUTPUT_NAME brimvale-tests SUFFIX .js)
+target_include_directories(brimvale_web_tests PRIVATE tests)
+target_link_libraries(brimvale_web_tests PRIVATE brimvale_app gtest gmock gtest_main brimvale_warnings)
+target_compile_definitions(brimvale_web_tests PRIVATE
+  BRIMVALE_VECTOR_DIR="${PROJECT_SOURCE_DIR}/tests/persist/data"
+  BRIMVALE_FUZZ_CORPUS_DIR="${PROJECT_SOURCE_DIR}/tests/persist/fuzz-corpus")
+target_link_options(brimvale_web_tests PRIVATE -O1 -sTOTAL_STACK=4MB ${BRIMVALE_NODE_LINK})
