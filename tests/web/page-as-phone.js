@@ -3,7 +3,8 @@
 // reload the game neither asks for consent nor opens its manual again, and the save is as it was;
 // offline, the page and the game then start from the browser's cache.
 // The documents come from a second loopback server, another origin, that answers with CORS.
-// The menu it shows then has the colours and layout of the native renderer's menu.
+// The menu it shows then has the colours and layout of the native renderer's menu, and the
+// screenshot key gives a download.
 //   node tests/web/page-as-phone.js DIST_DIR DOCUMENTS_DIR NATIVE_BRIMVALE [SCREENSHOT_DIR]
 'use strict';
 const { execFileSync, spawn } = require('child_process');
@@ -110,7 +111,7 @@ async function main() {
     const tap = async (x, y) => { await finger('touchStart', css(x, y)); await finger('touchEnd'); };
     const shot = async (name) => { if (shots) await page.screenshot({ path: path.join(shots, name + '.png') }); };
     // Another origin than the page's: the documents need the remote host's CORS answer.
-    const url = `http://localhost:${page_.port}/?trace&remote-host=http://127.0.0.1:${docs.port}`;
+    const url = `http://localhost:${page_.port}/?trace&seed=3&remote-host=http://127.0.0.1:${docs.port}`;
 
     let trace = watchTrace(page);
     await page.goto(url);
@@ -128,12 +129,13 @@ async function main() {
     trace.length = 0;  // from here on, only what follows the taps
     await tap(540, 1537);  // "Got it" closes the first-run manual
     await until('run', trace, (l) => l.active === 'gameManualScreen' && l.value === false, 10);
-    // Steering: the finger goes down and slides, side to side, then away to the edge, until
-    // the chef misses its platforms and falls.
+    // Steering: the finger goes down and slides side to side, then from edge to edge, until the
+    // chef misses its platforms and falls.
     await finger('touchStart', css(540, 1500));
     const over = () => trace.find((l) => /Revive.*Screen|gameOverScreen/.test(l.active || '') && l.value);
-    for (let i = 0; i < 600 && !over(); i++) {
-      await finger('touchMove', css(i < 30 ? 540 + 300 * Math.sin(i / 3) : 40, 1500));
+    for (let i = 0; i < 1200 && !over(); i++) {
+      const edge = Math.floor(i / 25) % 2 ? 1040 : 40;  // 2.5 s at each edge in turn
+      await finger('touchMove', css(i < 30 ? 540 + 300 * Math.sin(i / 3) : edge, 1500));
       await page.waitForTimeout(100);
     }
     await finger('touchEnd');
@@ -159,6 +161,12 @@ async function main() {
     const asked = trace.find((l) => l.consent === 'shown');
     const manual = trace.find(shown('gameManualScreen'));
     const saveAfter = await page.evaluate(() => Array.from(FS.readFile('/home/web_user/.local/share/brimvale/bvl.svd')));
+    // The screenshot key: the picture comes as a download.
+    let download = null;
+    try {
+      const [d] = await Promise.all([page.waitForEvent('download', { timeout: 10000 }), page.keyboard.press('F12')]);
+      download = d.suggestedFilename();
+    } catch (e) { /* reported below */ }
     const view = { x: left, y: top, width: 540 * scale, height: 960 * scale };
     const pageColours = await patchColours(page, await page.screenshot({ clip: view }));
     const nativeColours = await patchColours(page, nativeMenu());
@@ -188,6 +196,7 @@ async function main() {
       if (c.some((v, k) => Math.abs(v - nativeColours[i][k]) > 16))
         failures.push(`at ${patches[i]} of the menu the page shows rgb(${c}), the native game rgb(${nativeColours[i]})`);
     });
+    if (!download || !/^brimvale-.*\.png$/.test(download)) failures.push(`F12 gave no screenshot download (${download})`);
     if (offline) failures.push(`offline after the first visit: ${offline}`);
     for (const f of failures) console.log('FAIL ' + f);
     console.log(`web page: ${failures.length ? 0 : 1} passed, ${failures.length ? 1 : 0} failed`);

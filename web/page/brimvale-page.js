@@ -1,5 +1,6 @@
 // Starts the game in the page: one tab at a time, its data kept in IndexedDB, its documents from
-// beside the page unless ?remote-host=URL names another host, its trace in the console with ?trace.
+// beside the page unless ?remote-host=URL names another host, its trace in the console with ?trace,
+// its course the same at every start with ?seed=N.
 (function () {
   'use strict';
   const params = new URLSearchParams(location.search);
@@ -26,6 +27,7 @@
   const remoteHost = params.get('remote-host') || new URL('.', location.href).href.replace(/\/$/, '');
   const args = ['play', '--remote-host', remoteHost];
   if (params.has('trace')) args.push('--trace', '/dev/stdout');
+  if (params.has('seed')) args.push('--seed', params.get('seed'));
 
   window.Module = {
     canvas: canvas,
@@ -44,6 +46,23 @@
     }],
     onRuntimeInitialized: () => { status.style.display = 'none'; },
   };
+  // The player's screenshot key (F12) saves a picture into the data folder, as on a desktop; here
+  // it becomes a download and leaves the folder, so the browser's storage does not fill with them.
+  // A blocked screenshot (the capture guard) writes nothing, so nothing is offered.
+  function offerScreenshots() {
+    for (const name of FS.readdir(dataDir)) {
+      if (!/^brimvale-.*\.png$/.test(name)) continue;
+      const file = dataDir + '/' + name;
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([FS.readFile(file)], { type: 'image/png' }));
+      link.download = name;
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+      FS.unlink(file);
+    }
+  }
+  window.addEventListener('keyup', (e) => { if (e.key === 'F12') setTimeout(offerScreenshots, 200); });
+
   document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') persist(); });
   window.addEventListener('pagehide', persist);
 
