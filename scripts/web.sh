@@ -21,7 +21,8 @@ build_only=0
 export NODE_PATH=/usr/share/nodejs
 
 install_packages() {
-  local packages=(emscripten chromium dpkg-dev) missing=()
+  # fontTools cuts the page's fonts down to the characters the game writes.
+  local packages=(emscripten chromium dpkg-dev python3-fonttools) missing=()
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done

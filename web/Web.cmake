@@ -18,8 +18,20 @@ target_link_options(brimvale_sim PRIVATE -O2 -sTOTAL_STACK=2MB ${BRIMVALE_NODE_L
 # The page: the desktop game (its window is the page's canvas) in build-web/dist/, with the page
 # written by hand around it, and the remote documents beside the page as their default host.
 set(BRIMVALE_DIST ${BRIMVALE_WEB_OUT}/dist)
-find_file(BRIMVALE_FONT_REGULAR DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-find_file(BRIMVALE_FONT_BOLD DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+# The fonts are cut down to the characters the game writes (Latin-1, punctuation, the steering
+# arrows): 26 KB instead of 1.4 MB to download. Other characters show as the font's blank box.
+find_program(BRIMVALE_HOST_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(BRIMVALE_WEB_FONTS)
+foreach(font DejaVuSans DejaVuSans-Bold)
+  find_file(BRIMVALE_FONT_${font} ${font}.ttf PATHS /usr/share/fonts/truetype/dejavu NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  set(out ${CMAKE_BINARY_DIR}/fonts/${font}.ttf)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${BRIMVALE_HOST_PYTHON} -m fontTools.subset ${BRIMVALE_FONT_${font}} --output-file=${out}
+      --unicodes=U+0020-007E,U+00A0-00FF,U+2010-2027,U+2030-203A,U+2190-2193,U+FFFD --no-hinting --layout-features=kern
+    DEPENDS ${BRIMVALE_FONT_${font}} COMMENT "Cutting ${font} down to the game's characters")
+  list(APPEND BRIMVALE_WEB_FONTS ${out})
+endforeach()
+add_custom_target(brimvale_web_fonts DEPENDS ${BRIMVALE_WEB_FONTS})
 add_executable(brimvale_page app/desktop/main.cpp)
 set_target_properties(brimvale_page PROPERTIES OUTPUT_NAME brimvale SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${BRIMVALE_DIST})
 target_link_libraries(brimvale_page PRIVATE brimvale_desktop brimvale_warnings)
@@ -28,8 +40,9 @@ target_link_options(brimvale_page PRIVATE -O2 -sENVIRONMENT=web -sALLOW_MEMORY_G
   -lidbfs.js -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=['FS']"
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/page-library-functions.json
   "--preload-file=${PROJECT_SOURCE_DIR}/share/brimvale@/share/brimvale"
-  "--preload-file=${BRIMVALE_FONT_REGULAR}@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-  "--preload-file=${BRIMVALE_FONT_BOLD}@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
+  "--preload-file=${CMAKE_BINARY_DIR}/fonts@/usr/share/fonts/truetype/dejavu")
+add_dependencies(brimvale_page brimvale_web_fonts)
+set_property(TARGET brimvale_page APPEND PROPERTY LINK_DEPENDS ${BRIMVALE_WEB_FONTS})
 file(GLOB BRIMVALE_PAGE_FILES CONFIGURE_DEPENDS web/page/*)
 foreach(f ${BRIMVALE_PAGE_FILES})
   get_filename_component(name ${f} NAME)
