@@ -38,7 +38,7 @@ if [ "${BRIMVALE_SKIP_WEB:-0}" != 1 ]; then
   # flushes once more).
   node build-web/build/brimvale-tests.js \
     --gtest_filter=-InstanceLock.ASecondClaimOnOneFolderIsRefusedWithTheReason:DurableFileTest.OnlyTheThrowawayFolderItselfIsNeverFlushed \
-    > build-web/unit-tests.log || { tail -n 40 build-web/unit-tests.log; exit 1; }
+    > build-web/unit-tests.log 2>&1 || { tail -n 40 build-web/unit-tests.log; exit 1; }
   tail -n 3 build-web/unit-tests.log
   bash tests/web/sim-matches-native.sh build-test/brimvale build-web/brimvale-sim.js
   node tests/web/page-as-phone.js build-web/dist share/brimvale/remote build-test/brimvale
