@@ -11,7 +11,6 @@
 #include "platform/net/RedactedUrl.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,14 +73,6 @@ std::string CheckOutFolder(const std::string& text) {
 
 std::string CheckShard(const std::string& text) {
   return ParseShard(text) ? std::string() : "needs K/N, two whole numbers with K from 1 to N (3/8: the third of eight parts)";
-}
-
-// The cores this process may run on, which a batch engine (Slurm's cpusets, taskset) may hold
-// to fewer than the machine has.
-int CoresToRunOn() {
-  cpu_set_t set;
-  if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 struct Job {

@@ -1,9 +1,12 @@
 #include "BalanceSpawn.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <string_view>
+#include <thread>
 
 extern char** environ;
 
@@ -38,6 +41,12 @@ pid_t SpawnChild(const std::vector<std::string>& args, const posix_spawn_file_ac
   if (error == 0) return pid;
   errno = error;
   return -1;
+}
+
+int CoresToRunOn() {
+  cpu_set_t set;
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 }  // namespace bv::app

@@ -16,4 +16,8 @@ namespace bv::app {
 pid_t SpawnChild(const std::vector<std::string>& args, const posix_spawn_file_actions_t& files,
                  const std::vector<std::string>& environment = {});
 
+// The cores this process may run on, which a batch engine (Slurm's cpusets, taskset) may hold
+// to fewer than the machine has: how many runs to start at once.
+int CoresToRunOn();
+
 }  // namespace bv::app

@@ -6,18 +6,20 @@
 #include "platform/engine/World.h"
 #include "platform/net/Reachability.h"
 
-#include <charconv>
+#include <nlohmann/json.hpp>
 
 namespace bv::app {
 namespace {
 
 constexpr long kFramesKept = 60;
 
-// The shortest text that reads back as exactly `v`.
+// A text that reads back as exactly `v`, in the JSON library's digits (the browser build's libc++
+// has no floating-point to_chars), without the ".0" it gives whole numbers.
 std::string Exact(double v) {
-  char text[32];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, v);
-  return std::string(text, end);
+  char text[64];
+  std::string digits(text, nlohmann::detail::to_chars(text, text + sizeof text, v));
+  if (digits.ends_with(".0")) digits.resize(digits.size() - 2);
+  return digits;
 }
 
 }  // namespace

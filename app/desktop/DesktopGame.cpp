@@ -3,6 +3,7 @@
 #include "BannerTouches.h"
 #include "DesktopInput.h"
 #include "Feedback.h"
+#include "FrameLoop.h"
 #include "FramePacer.h"
 #include "Gamepads.h"
 #include "GameWindow.h"
@@ -192,19 +193,28 @@ int PlayByHand(World& world, EventPump& events, const GameWindow& window) {
   const bool exitAtFirstFrame = std::getenv("BRIMVALE_EXIT_AT_FIRST_FRAME") != nullptr;
   FramePacer pacer;
   double drift = 0;
-  while (true) {
+  auto frame = [&] {
     const auto seconds = static_cast<float>(FramePacer::Steady(pacer.Lap(kFrameSeconds), kFrameSeconds, drift));
     events.Pump(true, seconds);
-    if (events.quit()) return 0;
+    if (events.quit()) return false;
     events.feed().BeginFrame(world.pointer());
     world.Frame(seconds);
     if (exitAtFirstFrame) std::_Exit(0);
     PointerFeed::EndFrame(world.pointer());
     world.keys() = {};
+    return true;
+  };
+#ifdef __EMSCRIPTEN__
+  (void)window;
+  RunFramesInBrowser(frame);
+#else
+  while (frame()) {
     const int fps = world.time().targetFrameRate > 0 ? world.time().targetFrameRate : 60;
     // With vsync the present already waits; pace a hair short so the two never fight.
     pacer.Wait((window.vsync() ? 0.97 : 1.0) / fps);
   }
+  return 0;
+#endif
 }
 
 int PlayScript(World& world, EventPump& events, Screenshots& shots, const std::vector<app::SimCommand>& commands,
@@ -295,6 +305,9 @@ int RunDesktopGame(const app::PlayOptions& options) {
       std::cerr << "brimvale play: cannot write the trace " << options.trace << "\n";
       return 2;
     }
+    // Into a terminal or the browser's console, each line goes out as it is written.
+    std::error_code device;
+    if (std::filesystem::is_character_file(options.trace, device)) traceFile << std::unitbuf;
   }
   std::string claimError;
   if (!storage::ClaimDataDir(storage::PersistentDataPath(), &claimError)) {

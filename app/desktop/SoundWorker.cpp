@@ -37,17 +37,23 @@ bool ToDevice(const std::vector<std::int16_t>& s16, const SoundWorker::Device& d
 }  // namespace
 
 SoundWorker::SoundWorker(std::vector<std::string> clips, Device device, SoundCache cache, Render render)
-    : clips_(std::move(clips)), device_(device), cache_(std::move(cache)), render_(std::move(render)),
-      thread_([this] { Run(StopFlag{&stopping_}); }) {}
+    : clips_(std::move(clips)), device_(device), cache_(std::move(cache)), render_(std::move(render)) {
+#ifdef __EMSCRIPTEN__
+  // A page has only its main thread (see TaskThreadWeb.cpp), so the clips are made here, at once.
+  Run(StopFlag{&stopping_});
+#else
+  thread_ = std::thread([this] { Run(StopFlag{&stopping_}); });
+#endif
+}
 
 SoundWorker::~SoundWorker() {
   stopping_ = true;
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
 }
 
 void SoundWorker::Run(StopFlag stop) {
   // Below the game's own threads, so a machine with few cores draws the frames first.
-  SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
+  if (thread_.joinable()) SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
   std::vector<std::string> order = clips_;
   std::stable_sort(order.begin(), order.end(),
                    [](const std::string& a, const std::string& b) { return SoundSynth::Seconds(a) < SoundSynth::Seconds(b); });

@@ -2,11 +2,10 @@
 
 #include "platform/engine/FramePump.h"
 #include "platform/log/TraceEvents.h"
+#include "platform/net/FileUrl.h"
 #include "platform/net/RedactedUrl.h"
-#include "platform/storage/DurableFile.h"
 
 #include <curl/curl.h>
-#include <strings.h>
 
 #include <unordered_map>
 #include <utility>
@@ -54,25 +53,11 @@ struct Client {
     return r;
   }
 
-  static bool IsFileUrl(const std::string& url) { return url.size() >= 7 && ::strncasecmp(url.c_str(), "file://", 7) == 0; }
-
-  // A file:// document is read as every local file is (storage::ReadSmallFile), so a FIFO, a
-  // device or a folder there is refused at once rather than holding the frame in an open.
   static void ReadLocal(HttpRequest& r) {
-    std::string path = r.url_.substr(7);
-    if (::strncasecmp(path.c_str(), "localhost/", 10) == 0) path.erase(0, 9);
-    int length = 0;
-    char* decoded = curl_easy_unescape(nullptr, path.c_str(), 0, &length);
-    path = decoded ? std::string(decoded, static_cast<std::size_t>(length)) : std::string();
-    curl_free(decoded);
-    if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos) {
-      r.error_ = "a file:// URL must name a path on this machine";
-      return Done(r);
-    }
-    storage::FileRead file = storage::ReadSmallFile(storage::FollowLinks(path), r.maxBody_);
-    if (file.outcome == storage::ReadOutcome::Ok) r.body_.assign(file.bytes.begin(), file.bytes.end());
-    else r.error_ = "cannot read " + path + ": " + file.reason;
-    Done(r);
+    FileUrlRead file = ReadFileUrl(r.url_, r.maxBody_);
+    r.body_ = std::move(file.body);
+    r.error_ = std::move(file.error);
+    r.MarkDone();
   }
 
   void Start(HttpRequest& r, const HttpRequestDef& def) {
@@ -119,13 +104,7 @@ struct Client {
     } else if (r.status_ >= 400) {
       r.error_ = "HTTP " + std::to_string(r.status_);
     }
-    Done(r);
-  }
-
-  static void Done(HttpRequest& r) {
-    r.succeeded_ = r.error_.empty();
-    r.done_ = true;
-    trace::Emit({{"http", "done"}, {"url", RedactedUrl(r.url_)}, {"ok", r.succeeded_}, {"status", r.status_}});
+    r.MarkDone();
   }
 
   void Poll() {

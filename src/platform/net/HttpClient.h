@@ -46,6 +46,8 @@ class HttpRequest {
  private:
   friend struct Client;
   HttpRequest() = default;
+  // Marks it done, succeeded when no error was set, and says so in the trace.
+  void MarkDone();
 
   std::string url_;
   void* easy_ = nullptr;     // CURL*

@@ -2,6 +2,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/storage/FileCalls.h"
+#include "platform/storage/FileReplaced.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -186,7 +187,10 @@ void KeepAsBackup(const std::string& path) {
   if (::link(path.c_str(), staged.c_str()) != 0) {
     if (errno == ENOENT) return;  // no file yet
     error = Errno();
+    // A file system without hard links (the browser's: EMLINK) says so before it looks for the
+    // file, so "no file yet" can show only here.
     FileRead old = ReadSmallFile(path, 64u << 20);
+    if (old.outcome == ReadOutcome::Missing) return;
     staged = old.outcome == ReadOutcome::Ok ? WriteNewFile(backup, old.bytes, &error) : std::string();
     if (staged.empty()) {
       log::Error("cannot keep the previous " + path + " as " + backup + ": " + error);
@@ -328,6 +332,7 @@ ReplaceOutcome ReplaceFile(const std::string& path, std::span<const std::uint8_t
     std::string reason = Errno();
     log::Error("saved " + path + ", but could not flush its folder: " + reason + "; a power loss now may undo it");
   }
+  FileReplaced(path);
   return ReplaceOutcome::Replaced;
 }
 

@@ -1,21 +1,10 @@
 #include "platform/storage/ShippedFiles.h"
 
+#include "platform/storage/ShareDirs.h"
+
 #include <filesystem>
-#include <vector>
 
 namespace bv::storage {
-namespace {
-
-std::vector<std::filesystem::path> ShareDirs() {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
-  fs::path dir = exe.parent_path();
-  return {dir / "share/brimvale", dir.parent_path() / "share/brimvale"};
-}
-
-}  // namespace
 
 std::optional<std::string> FindShippedFile(const std::string& relative, std::string* error) {
   std::string looked;
