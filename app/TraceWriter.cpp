@@ -7,7 +7,6 @@
 #include "platform/engine/FramePump.h"
 #include "platform/window/Activity.h"
 
-#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -43,7 +42,7 @@ void AppendRounded(std::string& out, double v) {
   if (units != 0) {
     // The distance to the next double towards zero: the narrower side of what rounds to this one.
     const double size = std::fabs(rounded);
-    const double gap = size - std::bit_cast<double>(std::bit_cast<std::uint64_t>(size) - 1);
+    const double gap = size - std::nextafter(size, 0.0);
     // The decimal's distance from the double, times 10,000, exactly: both are multiples of its last bit.
     const double off = std::fma(rounded, 1e4, -units);
     if (std::fabs(off) >= 0.45e4 * gap) return AppendNumber(out, rounded);

@@ -2,6 +2,7 @@
 
 #include "Canvas.h"
 #include "ChefArt.h"
+#include "WindowManager.h"
 
 #include "Cli.h"
 
@@ -9,7 +10,6 @@
 #include "platform/storage/Preferences.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cstring>
@@ -30,27 +30,6 @@ void FitToScreen(int& w, int& h) {
   if (room <= 0.2f || room >= 1) return;
   w = std::max(90, static_cast<int>(static_cast<float>(w) * room));
   h = std::max(160, static_cast<int>(static_cast<float>(h) * room));
-}
-
-// SDL's full screen is the window manager's to carry out. On an X server without one the window
-// keeps its size while SDL draws for the whole screen (the view comes out cropped, and leaving
-// full screen does not bring it back), so there the game lays the window over the screen itself.
-bool WindowManaged(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
-  Display* x = info.info.x11.display;
-  const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", True);
-  if (check == None) return false;
-  Atom type = None;
-  int format = 0;
-  unsigned long items = 0, left = 0;
-  unsigned char* data = nullptr;
-  const bool found = XGetWindowProperty(x, XDefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type, &format, &items,
-                                        &left, &data) == Success &&
-                     items == 1;
-  if (data) XFree(data);
-  return found;
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ namespace {
 
 constexpr int kFirstChannels = 24;
 
+#ifdef __EMSCRIPTEN__
+void QuietenAlsa() {}  // a page has neither ALSA nor dlopen
+#else
 void SayNothing(const char*, int, const char*, int, const char*, ...) {}
 
 // Without a sound card the ALSA library prints its own errors on the terminal (eight lines for a
@@ -28,6 +31,7 @@ void QuietenAlsa() {
   if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(SayNothing);
   dlclose(alsa);
 }
+#endif
 
 }  // namespace
 

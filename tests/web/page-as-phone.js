@@ -133,7 +133,17 @@ async function main() {
     // chef misses its platforms and falls.
     await finger('touchStart', css(540, 1500));
     const over = () => trace.find((l) => /Revive.*Screen|gameOverScreen/.test(l.active || '') && l.value);
+    // A power-up picked up on the way opens its offer, which holds the run until it is declined.
+    const offered = () => trace.find((l) => /^(cheeseJet|shield|wrench)Screen$/.test(l.active || '') && l.value);
     for (let i = 0; i < 1200 && !over(); i++) {
+      if (offered()) {
+        await finger('touchEnd');
+        await until('power-up decline', trace, (l) => /^dont(CheeseJet|Shield|Wrench)Button$/.test(l.active || '') && l.value, 20);
+        await page.waitForTimeout(300);
+        trace.length = 0;  // the offer holds the run: nothing else has happened meanwhile
+        await tap(540, 1400);  // NO THANKS
+        await finger('touchStart', css(540, 1500));
+      }
       const edge = Math.floor(i / 25) % 2 ? 1040 : 40;  // 2.5 s at each edge in turn
       await finger('touchMove', css(i < 30 ? 540 + 300 * Math.sin(i / 3) : edge, 1500));
       await page.waitForTimeout(100);
