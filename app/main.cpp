@@ -25,8 +25,18 @@ int HandOverToTheWindow(char** argv) {
   return 1;
 }
 
+// `play` (or no command at all) that asks for no help: brimvale-play reads and checks the same
+// command line in the same way, so building it here first would only hold the window back.
+bool GoesStraightToTheWindow(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "play") != 0) return false;
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "-h", 2) == 0 || std::strncmp(argv[i], "--help", 6) == 0) return false;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (GoesStraightToTheWindow(argc, argv)) return HandOverToTheWindow(argv);
   return bv::app::RunCli(argc, argv, [argv](const bv::app::PlayOptions&) { return HandOverToTheWindow(argv); });
 }

@@ -24,6 +24,37 @@ bool Inside(Vec2 p, Vec2 center, Vec2 size) {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
+// A box of reference size `size` centred at `center`, in output pixels.
+SDL_FRect Box(const Viewport& v, Vec2 center, Vec2 size) {
+  const Vec2 at = v.ToOutput(center);
+  return {at.x - size.x * v.scale() / 2, at.y - size.y * v.scale() / 2, size.x * v.scale(), size.y * v.scale()};
+}
+
+// The whole pixels the software renderer fills for `box`: it truncates the corner and the size.
+SDL_Rect Pixels(const SDL_FRect& box) {
+  return {static_cast<int>(box.x), static_cast<int>(box.y), std::max(static_cast<int>(box.w), 1),
+          std::max(static_cast<int>(box.h), 1)};
+}
+
+// Fills `panel` opaque with `fill` and blends `dim` over the rest of `view`: blending the whole
+// view under the panel cost the first frame more than anything else it draws. Both in whole
+// pixels, so that on any renderer the bands meet the panel's edges without a seam.
+void PanelOverDimmedView(SDL_Renderer* renderer, const SDL_Rect& view, const SDL_Rect& panel, SDL_Color dim,
+                         SDL_Color fill) {
+  const int viewBottom = view.y + view.h, panelBottom = panel.y + panel.h;
+  const SDL_Rect bands[] = {{view.x, view.y, view.w, panel.y - view.y},
+                            {view.x, panelBottom, view.w, viewBottom - panelBottom},
+                            {view.x, panel.y, panel.x - view.x, panel.h},
+                            {panel.x + panel.w, panel.y, view.x + view.w - panel.x - panel.w, panel.h}};
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer, dim.r, dim.g, dim.b, dim.a);
+  for (const SDL_Rect& band : bands)
+    if (band.w > 0 && band.h > 0) SDL_RenderFillRect(renderer, &band);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, fill.r, fill.g, fill.b, fill.a);
+  SDL_RenderFillRect(renderer, &panel);
+}
+
 const char* KindName(SandboxAdNetwork::Kind kind) {
   return kind == SandboxAdNetwork::Kind::Rewarded ? "Rewarded test ad" : "Test ad";
 }
@@ -74,8 +105,7 @@ bool SandboxOverlay::OnBanner(Vec2 p) {
 std::optional<bool> SandboxOverlay::dialogFocus() { return SandboxCmp::Shared().dialogShown() ? focus : std::nullopt; }
 
 void SandboxOverlay::Fill(const Viewport& v, Vec2 center, Vec2 size, SDL_Color c) {
-  const Vec2 at = v.ToOutput(center);
-  const SDL_FRect box{at.x - size.x * v.scale() / 2, at.y - size.y * v.scale() / 2, size.x * v.scale(), size.y * v.scale()};
+  const SDL_FRect box = Box(v, center, size);
   SDL_SetRenderDrawBlendMode(renderer_, c.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderFillRectF(renderer_, &box);
@@ -83,9 +113,7 @@ void SandboxOverlay::Fill(const Viewport& v, Vec2 center, Vec2 size, SDL_Color c
 
 void SandboxOverlay::Text(const Viewport& v, Vec2 center, Vec2 size, const char* text, float fontSize, SDL_Color c) {
   if (!text_) return;
-  const Vec2 at = v.ToOutput(center);
-  const SDL_FRect box{at.x - size.x * v.scale() / 2, at.y - size.y * v.scale() / 2, size.x * v.scale(), size.y * v.scale()};
-  text_->Draw({{false, text}}, box,
+  text_->Draw({{false, text}}, Box(v, center, size),
               {.pixelSize = fontSize * v.scale(), .color = {c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f}});
 }
 
@@ -120,8 +148,8 @@ void SandboxOverlay::Draw(const Viewport& v) {
   }
 
   if (SandboxCmp::Shared().dialogShown()) {
-    Fill(v, {540, 960}, {1080, 1920}, {0, 0, 0, 170});
-    Fill(v, {540, 1000}, {940, 1000}, cream);
+    PanelOverDimmedView(renderer_, Pixels(Box(v, {540, 960}, {1080, 1920})), Pixels(Box(v, {540, 1000}, {940, 1000})),
+                        {0, 0, 0, 170}, cream);
     Text(v, {540, 1380}, {860, 120}, "Your privacy", 80, ink);
     Text(v, {540, 1140}, {820, 320},
          "We and our ad partners would like to use data about this device to choose the ads you see "

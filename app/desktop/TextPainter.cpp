@@ -62,25 +62,36 @@ TextPainter::~TextPainter() {
     SDL_DestroyTexture(r.fill);
     SDL_DestroyTexture(r.outline);
   }
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  for (auto& [key, shared] : fonts_) TTF_CloseFont(shared.font);
 }
 
 TTF_Font* TextPainter::Font(bool bold, int size, int outline) {
-  auto key = std::make_tuple(bold, size, outline);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  if (!bold && !regularFile_.empty()) {
-    if (!ReadAll(regularFile_, regularBytes_)) log::Error("cannot read the font file " + regularFile_);
-    regularFile_.clear();  // tried once
+  // One font object per weight, plain or outlined, set to each size as it is asked for: opening
+  // one per size made FreeType and harfbuzz set the same face up again each time.
+  Shared& shared = fonts_[{bold, outline > 0}];
+  if (!shared.font && !shared.tried) {
+    shared.tried = true;
+    if (!bold && !regularFile_.empty()) {
+      if (!ReadAll(regularFile_, regularBytes_)) log::Error("cannot read the font file " + regularFile_);
+      regularFile_.clear();  // tried once
+    }
+    const auto& bytes = bold ? boldBytes_ : regularBytes_;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    shared.font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+    if (!shared.font) return nullptr;
+    shared.size = size;
+    TTF_SetFontHinting(shared.font, TTF_HINTING_LIGHT);
   }
-  const auto& bytes = bold ? boldBytes_ : regularBytes_;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
-  if (font) {
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    if (outline > 0) TTF_SetFontOutline(font, outline);
+  if (!shared.font) return nullptr;
+  if (shared.size != size) {
+    if (TTF_SetFontSize(shared.font, size) != 0) return nullptr;
+    shared.size = size;
   }
-  fonts_[key] = font;
-  return font;
+  if (shared.outline != outline) {
+    TTF_SetFontOutline(shared.font, outline);
+    shared.outline = outline;
+  }
+  return shared.font;
 }
 
 const TextPainter::Rendered* TextPainter::Render(const std::string& text, bool bold, int size) {

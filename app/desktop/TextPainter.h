@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -73,7 +73,12 @@ class TextPainter {
   SpriteTextures& icons_;
   std::vector<unsigned char> regularBytes_, boldBytes_;
   std::string regularFile_;  // until the regular weight is read
-  std::map<std::tuple<bool, int, int>, TTF_Font*> fonts_;
+  struct Shared {
+    TTF_Font* font = nullptr;
+    bool tried = false;  // opened, or failed to
+    int size = 0, outline = 0;
+  };
+  std::map<std::pair<bool, bool>, Shared> fonts_;  // by bold, outlined
   std::unordered_map<std::string, Rendered> cache_;
   std::unordered_map<std::string, Layout> layouts_;
   long frame_ = 0;

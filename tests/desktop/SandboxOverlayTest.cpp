@@ -109,5 +109,34 @@ TEST_F(DesktopSandboxDialog, TheFocusedChoiceHasTheFocusRing) {
   SDL_FreeSurface(surface);
 }
 
+// The dialog dims the view around its panel in bands: at any window size every pixel of the view
+// is dimmed or under the panel, none is left bright at a seam or dimmed twice where bands meet.
+TEST_F(DesktopSandboxDialog, TheDimmingMeetsThePanelWithoutASeam) {
+  for (const auto& [w, h] : {std::pair{1080, 1920}, {601, 1013}, {777, 1301}, {1000, 1000}, {333, 700}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+    SDL_RenderClear(renderer);
+    const Viewport view = Viewport::Fit(w, h);
+    SandboxOverlay(renderer, nullptr, nullptr).Draw(view);
+    SDL_RenderFlush(renderer);
+    int bright = 0, twice = 0;
+    // The view's own edge pixels are left out: it is cut to whole pixels there.
+    for (int y = static_cast<int>(view.y()) + 1; y < static_cast<int>(view.y() + view.height()) - 1; ++y)
+      for (int x = static_cast<int>(view.x()) + 1; x < static_cast<int>(view.x() + view.width()) - 1; ++x) {
+        const auto* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
+        bright += p[0] == 255 && p[1] == 255 && p[2] == 255;
+        twice += p[0] < 60 && p[1] < 60 && p[2] < 60;
+      }
+    EXPECT_EQ(bright, 0);
+    EXPECT_EQ(twice, 0);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+}
+
 }  // namespace
 }  // namespace bv::desktop

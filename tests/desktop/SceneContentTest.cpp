@@ -135,6 +135,11 @@ class PaintedText {
   }
   bool ready() const { return text_ != nullptr; }
   const std::string& error() const { return error_; }
+  // The whole output as the last Paint left it.
+  std::vector<Uint8> Pixels() const {
+    const auto* p = static_cast<const Uint8*>(surface_->pixels);
+    return {p, p + static_cast<size_t>(surface_->pitch) * surface_->h};
+  }
 
   Ink Paint(Vec2 size, const std::string& text, float fontSize) {
     World world;
@@ -215,6 +220,26 @@ TEST_F(DesktopSceneContent, CaptionsStandClearOfTheirButtonsEnds) {
     EXPECT_LT(ink.ink.h, status.fontSize / 2 * 1.6f);  // one line of the font's height, not two
     EXPECT_GE(ink.ink.x, ink.box.x);
     EXPECT_LE(ink.ink.x + ink.ink.w, ink.box.x + ink.box.w);
+  }
+}
+
+// The painter shares its font objects between sizes and outlines: a text comes out the same
+// whatever was drawn before it (texts of several lines are in the regular weight).
+TEST(DesktopTextPainter, ATextLooksTheSameWhateverWasDrawnBefore) {
+  struct Case {
+    std::string text;
+    float fontSize;
+  } cases[] = {{"Your privacy", 80}, {"Accept all", 60}, {"small\nprint", 28},
+               {"Your privacy", 144}, {"and more\ntext", 44}, {"Accept all", 60}};
+  PaintedText shared;
+  ASSERT_TRUE(shared.ready()) << shared.error();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + " at " + std::to_string(c.fontSize));
+    shared.Paint({800, 400}, c.text, c.fontSize);
+    PaintedText alone;
+    ASSERT_TRUE(alone.ready()) << alone.error();
+    alone.Paint({800, 400}, c.text, c.fontSize);
+    EXPECT_TRUE(shared.Pixels() == alone.Pixels());
   }
 }
 
