@@ -182,6 +182,13 @@ async function main() {
     const nativeColours = await patchColours(page, nativeMenu());
     console.log(`menu colours: page ${JSON.stringify(pageColours)}, native ${JSON.stringify(nativeColours)}`);
 
+    // A link that names a stranger's host for the documents is not followed: they still come from
+    // beside the page.
+    trace = watchTrace(page);
+    await page.goto(`http://localhost:${page_.port}/?trace&remote-host=http://documents.example.com`);
+    const stranger = await until('a document asked for', trace, (l) => l.http === 'GET', 60);
+    const strangerFollowed = !stranger.url.startsWith(`http://localhost:${page_.port}/`);
+
     // Offline after the first visit: the page and the game come from the service worker's cache.
     let offline = null;
     try {
@@ -208,6 +215,7 @@ async function main() {
     });
     if (!download || !/^brimvale-.*\.png$/.test(download)) failures.push(`F12 gave no screenshot download (${download})`);
     if (offline) failures.push(`offline after the first visit: ${offline}`);
+    if (strangerFollowed) failures.push(`a link's stranger host was asked for the documents: ${stranger.url}`);
     for (const f of failures) console.log('FAIL ' + f);
     console.log(`web page: ${failures.length ? 0 : 1} passed, ${failures.length ? 1 : 0} failed`);
     return failures.length ? 1 : 0;

@@ -24,7 +24,21 @@
     });
   }
 
-  const remoteHost = params.get('remote-host') || new URL('.', location.href).href.replace(/\/$/, '');
+  // A link can carry any address, so another host for the documents (which name the ad units and
+  // the game's settings) is taken only from this machine or the page's own site: tests and a
+  // developer's server, never a stranger's.
+  function trustedHost(text) {
+    let url;
+    try { url = new URL(text); } catch (e) { return false; }
+    if (url.protocol !== 'http:' && url.protocol !== 'https:') return false;
+    return url.origin === location.origin || /^(localhost|127(\.\d{1,3}){3}|\[::1\])$/.test(url.hostname);
+  }
+  const besideThePage = new URL('.', location.href).href.replace(/\/$/, '');
+  let remoteHost = besideThePage;
+  if (params.has('remote-host')) {
+    if (trustedHost(params.get('remote-host'))) remoteHost = params.get('remote-host');
+    else console.warn('brimvale: ?remote-host must be on this machine or this site; using the documents beside the page');
+  }
   const args = ['play', '--remote-host', remoteHost];
   if (params.has('trace')) args.push('--trace', '/dev/stdout');
   if (params.has('seed')) args.push('--seed', params.get('seed'));
