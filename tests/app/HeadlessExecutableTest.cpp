@@ -1,6 +1,7 @@
 // `brimvale` runs every headless command without the desktop's libraries, which used to cost a
 // short `sim` run most of its time; `play` goes on in brimvale-play with the same arguments. The
-// dynamic loader lists what each process (the runs `balance` starts among them) loads.
+// dynamic loader lists what each process (the runs `balance` starts among them) loads. None of
+// them talks to a server (the documents are the shipped file:// ones), so none loads libcurl.
 #include "TextIo.h"
 
 #include <gtest/gtest.h>
@@ -61,13 +62,16 @@ TEST(HeadlessExecutable, OnlyPlayLoadsTheDesktop) {
     EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.status) << c.args << "\n" << out;
     EXPECT_NE(out.find(c.output), std::string::npos) << c.args << "\n" << out;
     int processes = 0;
-    bool desktop = false;
+    bool desktop = false, network = false;
     for (const fs::directory_entry& e : fs::directory_iterator(ld)) {
       ++processes;
-      desktop = desktop || Read(e.path()).find("libSDL2") != std::string::npos;
+      const std::string loaded = Read(e.path());
+      desktop = desktop || loaded.find("libSDL2") != std::string::npos;
+      network = network || loaded.find("libcurl") != std::string::npos;
     }
     EXPECT_GE(processes, c.processes) << c.args;
     EXPECT_EQ(desktop, c.desktop) << c.args;
+    EXPECT_FALSE(network) << c.args;
   }
   fs::remove_all(dir);
 }
