@@ -6,7 +6,6 @@
 #include "progress/PowerupManager.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace bv {
 
@@ -19,9 +18,12 @@ void PowerupTimerBar::OnFrame() {
   full_ = std::max(full_, timers[i]);
   left_ = running[i] && full_ > 0 ? std::clamp(timers[i] / full_, 0.f, 1.f) : 0;
 
-  std::vector<UiImage*> pictures;
-  object().GetComponentsInChildren(pictures, true);
-  for (UiImage* p : pictures) p->color.a = running[i] ? 1 : 0;
+  // The slot's pictures are made with the scene and never change: gathered once.
+  if (!gathered_) {
+    object().GetComponentsInChildren(pictures_, true);
+    gathered_ = true;
+  }
+  for (UiImage* p : pictures_) p->color.a = running[i] ? 1 : 0;
   if (UiRect* t = track.get(), *f = fill.get(); t && f) {
     f->size.x = t->size.x * left_;
     const Vec2 c = t->center();

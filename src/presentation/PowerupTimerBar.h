@@ -3,9 +3,12 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
 
+#include <vector>
+
 namespace bv {
 
 class PowerupManager;
+class UiImage;
 class UiRect;
 
 // The HUD's bar for one power-up: it shows while the power-up runs, and its fill, anchored at
@@ -30,6 +33,8 @@ class PowerupTimerBar : public Behaviour {
  private:
   float full_ = 0;
   float left_ = 0;
+  std::vector<UiImage*> pictures_;
+  bool gathered_ = false;
 };
 
 }  // namespace bv
