@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -314,6 +315,12 @@ ReplaceOutcome ReplaceFile(const std::string& path, std::span<const std::uint8_t
     }
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
+  // A file that holds these very bytes already (a session's start saves the record it has just
+  // read) is left alone: writing it again would cost two flushes and make the backup a second
+  // copy of the same record, in place of the one before it.
+  if (const FileRead current = ReadSmallFile(path, bytes.size());
+      current.outcome == ReadOutcome::Ok && std::equal(current.bytes.begin(), current.bytes.end(), bytes.begin(), bytes.end()))
+    return ReplaceOutcome::Replaced;
   std::string why;
   std::string temp = WriteNewFile(path, bytes, &why);
   if (temp.empty()) return failed(why);

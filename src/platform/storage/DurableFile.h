@@ -56,8 +56,9 @@ enum class ReplaceOutcome {
 // whole file, the bytes go to a temporary file of this call's own in the same folder (created
 // exclusively, never through a link), are flushed, and the temporary file is renamed over
 // `path`. The lock is waited for at most `lockWait`. With keepBackup the replaced file is kept as
-// <path>.bak in the same step. `path` itself is replaced: pass it through FollowLinks to write
-// through a link instead. Unless Replaced, the reason is in `error` and the old file is untouched.
+// <path>.bak in the same step. A file that holds `bytes` already is left as it is, its backup too.
+// `path` itself is replaced: pass it through FollowLinks to write through a link instead. Unless
+// Replaced, the reason is in `error` and the old file is untouched.
 ReplaceOutcome ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes, bool keepBackup,
                            std::chrono::milliseconds lockWait, std::string* error);
 

@@ -79,5 +79,37 @@ TEST_F(DurableFileTest, OnlyTheThrowawayFolderItselfIsNeverFlushed) {
   EXPECT_EQ(flushes, 1) << "once it is no longer named, the folder is flushed again";
 }
 
+// Saving the record the file holds already (as every start does) writes and flushes nothing, and
+// the backup keeps the record before it; a link at the name is still replaced, not written through.
+TEST_F(DurableFileTest, TheSameBytesAgainAreNotWrittenAgain) {
+  fs::create_directories(root);
+  const std::string file = (root / "bvl.svd").string();
+  auto replace = [&](const std::string& text) {
+    std::string error;
+    EXPECT_EQ(ReplaceFile(file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, true,
+                          std::chrono::milliseconds(0), &error),
+              ReplaceOutcome::Replaced)
+        << error;
+  };
+  replace("first");
+  replace("second");
+  flushes = 0;
+  replace("second");
+  EXPECT_EQ(flushes, 0);
+  EXPECT_EQ(Read(file), "second");
+  EXPECT_EQ(Read(file + ".bak"), "first");
+  replace("secon");  // a prefix of what is there is other bytes
+  EXPECT_EQ(flushes, 2);
+  EXPECT_EQ(Read(file + ".bak"), "second");
+
+  const fs::path other = root / "other";
+  std::ofstream(other) << "third";
+  fs::remove(file);
+  fs::create_symlink(other, file);
+  replace("third");
+  EXPECT_FALSE(fs::is_symlink(file));
+  EXPECT_EQ(Read(file), "third");
+}
+
 }  // namespace
 }  // namespace bv::storage
