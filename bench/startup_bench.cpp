@@ -8,7 +8,10 @@
 //   SDL program written without the game's care);
 // - BM_PlayFirstFrame: `brimvale play` from its spawn until its first frame is on screen (it
 //   ends there, asked by BRIMVALE_EXIT_AT_FIRST_FRAME), on the offscreen video driver and the
-//   dummy audio driver; /0 with an empty sound cache, /1 with a full one;
+//   dummy audio driver; /0 a first start (the consent dialog over the loading screen) with an
+//   empty sound cache, /1 the same with a full one, /2 a returning player's start (the consent
+//   answered and the save written by an earlier session, so the loading screen alone) with a
+//   full sound cache;
 // - BM_PlayOneFrameScript: `brimvale play --script` of one frame (`frames 1`), with an empty
 //   sound cache, from the spawn to the exit: the way out included, which must not wait for the
 //   sounds still being made.
@@ -104,11 +107,15 @@ void BM_BareWindow(benchmark::State& state) {
   TimeProcesses(state, "bare/" + std::to_string(state.range(0)), [&] { return args; });
 }
 
-// `brimvale` with `args` and a fresh data directory; unless `keepCache`, a fresh sound cache too.
-std::vector<std::string> Brimvale(std::vector<std::string> args, bool keepCache) {
+// `brimvale` with `args` and a fresh data directory (a copy of `from` when given); unless
+// `keepCache`, a fresh sound cache too.
+std::vector<std::string> Brimvale(std::vector<std::string> args, bool keepCache, const fs::path& from = {}) {
   const fs::path data = Folder().path / "data";
   fs::remove_all(data);
-  fs::create_directories(data);
+  if (from.empty())
+    fs::create_directories(data);
+  else
+    fs::copy(from, data, fs::copy_options::recursive);
   if (!keepCache) fs::remove_all(Folder().path / "cache");
   const char* other = std::getenv("BRIMVALE_STARTUP_EXE");
   args.insert(args.begin(), other && *other ? other : BRIMVALE_EXE);
@@ -123,12 +130,19 @@ std::string Script(const std::string& name, const std::string& text) {
 }
 
 void BM_PlayFirstFrame(benchmark::State& state) {
-  const bool warm = state.range(0) == 1;
-  if (warm)  // a session long enough for every clip to be made and kept
-    RunProcess(Brimvale({"play", "--script", Script("fill.txt", "wait 3\n")}, false));
+  const bool warm = state.range(0) >= 1, returning = state.range(0) == 2;
+  // A session long enough for every clip to be made and kept, whose consent and save a
+  // returning player's start begins from.
+  const fs::path earlier = Folder().path / "earlier";
+  if (warm) {
+    RunProcess(Brimvale({"play", "--consent", "accept", "--script", Script("fill.txt", "wait 3\n")}, false));
+    fs::remove_all(earlier);
+    fs::copy(Folder().path / "data", earlier, fs::copy_options::recursive);
+    fs::remove(earlier / "brimvale.lock");
+  }
   TimeProcesses(
-      state, "play/" + std::to_string(state.range(0)), [&] { return Brimvale({"play"}, warm); },
-      {"BRIMVALE_EXIT_AT_FIRST_FRAME=1"});
+      state, "play/" + std::to_string(state.range(0)),
+      [&] { return Brimvale({"play"}, warm, returning ? earlier : fs::path()); }, {"BRIMVALE_EXIT_AT_FIRST_FRAME=1"});
 }
 
 void BM_PlayOneFrameScript(benchmark::State& state) {
@@ -137,7 +151,7 @@ void BM_PlayOneFrameScript(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BareWindow)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Iterations(kProcesses)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlayFirstFrame)->Arg(0)->Arg(1)->UseManualTime()->Iterations(kProcesses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayFirstFrame)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Iterations(kProcesses)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayOneFrameScript)->UseManualTime()->Iterations(kProcesses)->Unit(benchmark::kMillisecond);
 
 }  // namespace
