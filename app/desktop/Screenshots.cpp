@@ -5,8 +5,40 @@
 
 #include <ctime>
 #include <filesystem>
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
 
 namespace bv::desktop {
+namespace {
+
+using SavePng = int (*)(SDL_Surface*, const char*);
+
+// SDL2_image's PNG writer, or null with `error` saying why. Only that one call is wanted of the
+// library, and the picture formats it reads pull a dozen libraries into the process, so on the
+// desktop it is loaded at the first screenshot rather than at every start. Loaded once.
+SavePng LoadSavePng(std::string& error) {
+#ifdef __EMSCRIPTEN__
+  (void)error;
+  return IMG_SavePNG;  // linked in: a page has no dlopen
+#else
+  static std::string failure;
+  static const SavePng loaded = []() -> SavePng {
+    void* library = ::dlopen("libSDL2_image-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+      failure = std::string("cannot load SDL2_image: ") + ::dlerror();
+      return nullptr;
+    }
+    auto call = reinterpret_cast<SavePng>(::dlsym(library, "IMG_SavePNG"));
+    if (!call) failure = "SDL2_image has no IMG_SavePNG";
+    return call;
+  }();
+  if (!loaded) error = failure;
+  return loaded;
+#endif
+}
+
+}  // namespace
 
 std::optional<std::string> Screenshots::TakePlayerShot(const std::string& dir, std::string* error) {
   if (!captureAllowed()) {
@@ -45,8 +77,10 @@ bool Screenshots::Save(const std::string& path, std::string* error) {
     auto* px = static_cast<Uint8*>(surface->pixels);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) px[y * surface->pitch + x * 4 + 3] = 255;
-    ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok && error) *error = "cannot write " + path + ": " + IMG_GetError();
+    std::string why;
+    const SavePng savePng = LoadSavePng(why);
+    ok = savePng && savePng(surface, path.c_str()) == 0;
+    if (!ok && error) *error = "cannot write " + path + ": " + (savePng ? std::string(IMG_GetError()) : why);
   }
   SDL_FreeSurface(surface);
   return ok;
