@@ -1,5 +1,5 @@
-// `brimvale` runs every headless command without the desktop's libraries, which used to cost a
-// short `sim` run most of its time; `play` goes on in brimvale-play with the same arguments. The
+// `brimvale` hands every headless command to brimvale-headless, without the desktop's libraries,
+// which used to cost a short `sim` run most of its time, and `play` to brimvale-play. The
 // dynamic loader lists what each process (the runs `balance` starts among them) loads. None of
 // them talks to a server (the documents are the shipped file:// ones), so none loads libcurl.
 #include "TextIo.h"

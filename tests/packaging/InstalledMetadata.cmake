@@ -1,6 +1,6 @@
 # Installs the game into a scratch prefix inside the build folder and has appstreamcli check
 # what a software centre would read there: the metainfo, and that its launchable and icons exist;
-# and that both executables and the docs are there.
+# and that the three executables and the docs are there.
 # Run by ctest with -DBUILD_DIR=... -DAPPSTREAMCLI=... -DPREFIX=...
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
@@ -12,8 +12,8 @@ execute_process(COMMAND "${APPSTREAMCLI}" validate-tree --no-net "${PREFIX}" RES
 if(NOT valid EQUAL 0)
   message(FATAL_ERROR "appstreamcli finds the installed metadata invalid (see above)")
 endif()
-# `brimvale` starts the window's executable from its own folder.
-foreach(program brimvale brimvale-play)
+# `brimvale` starts the other two from its own folder.
+foreach(program brimvale brimvale-headless brimvale-play)
   if(NOT EXISTS "${PREFIX}/bin/${program}")
     message(FATAL_ERROR "${program} is not installed into ${PREFIX}/bin")
   endif()
