@@ -30,15 +30,87 @@ bool ReadAll(const std::string& path, std::vector<unsigned char>& out) {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
-SDL_Texture* ToTexture(SDL_Renderer* r, SDL_Surface* s) {
-  if (!s) return nullptr;
-  SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
-  SDL_FreeSurface(s);
-  if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  return t;
+// The whole pixels the software renderer covers for `box`: it truncates the corner and the size.
+SDL_Rect Pixels(const SDL_FRect& box) {
+  return {static_cast<int>(box.x), static_cast<int>(box.y), static_cast<int>(box.w), static_cast<int>(box.h)};
+}
+
+bool Inside(const SDL_Rect& r, const SDL_Rect& bounds) {
+  return r.x >= bounds.x && r.y >= bounds.y && r.x + r.w <= bounds.x + bounds.w && r.y + r.h <= bounds.y + bounds.h;
+}
+
+// Whether the clip rectangle leaves `pixels` whole: a scaled copy that it cuts the software
+// renderer cuts at the source too, so that one is left to it. (One over the output's edge it
+// stretches whole, then cuts the stretched pixels, as here.)
+bool Uncut(SDL_Renderer* r, const SDL_Rect& pixels) {
+  if (!SDL_RenderIsClipEnabled(r)) return true;
+  SDL_Rect clip;
+  SDL_RenderGetClipRect(r, &clip);
+  return Inside(pixels, clip);
+}
+
+// A blended copy costs about as much as blending this many pixels, whatever its size.
+constexpr long kPixelsPerCopy = 32;
+
+// The parts of `s` to blend: boxes round its inked columns, one per run of them, neighbours joined
+// where a copy of its own would skip fewer pixels than it costs. Every pixel with some alpha is in
+// one; the rest would leave the view as it is.
+std::vector<SDL_Rect> Ink(const SDL_Surface* s) {
+  const Uint32 mask = s->format->Amask;
+  auto row = [s](int y) { return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch); };
+  std::vector<Uint32> columns(static_cast<size_t>(s->w), 0);
+  Uint32* any = columns.data();
+  for (int y = 0; y < s->h; ++y) {
+    const Uint32* pixels = row(y);
+    for (int x = 0; x < s->w; ++x) any[x] |= pixels[x];
+  }
+  // A run of inked columns, from its first to its last inked row.
+  auto runOf = [&](int from, int to) {
+    auto inked = [&](int y) {
+      return std::any_of(row(y) + from, row(y) + to, [mask](Uint32 p) { return (p & mask) != 0; });
+    };
+    int top = 0, bottom = s->h - 1;
+    while (!inked(top)) ++top;
+    while (!inked(bottom)) --bottom;
+    return SDL_Rect{from, top, to - from, bottom - top + 1};
+  };
+  auto area = [](const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; };
+  std::vector<SDL_Rect> boxes;
+  for (int x = 0; x < s->w;) {
+    if (!(columns[x] & mask)) {
+      ++x;
+      continue;
+    }
+    int end = x;
+    while (end < s->w && (columns[end] & mask)) ++end;
+    const SDL_Rect run = runOf(x, end);
+    x = end;
+    if (!boxes.empty()) {
+      SDL_Rect joined;
+      SDL_UnionRect(&boxes.back(), &run, &joined);
+      if (area(joined) - area(boxes.back()) - area(run) < kPixelsPerCopy) {
+        boxes.back() = joined;
+        continue;
+      }
+    }
+    boxes.push_back(run);
+  }
+  return boxes;
 }
 
 }  // namespace
+
+TextPainter::TextPainter(SDL_Renderer* renderer, SpriteTextures& icons) : renderer_(renderer), icons_(icons) {
+  // The software renderer stretches a scaled copy linearly into a surface of the copy's size each
+  // time, then blends all of it; a probe texture tells how this renderer scales.
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return;
+  if (SDL_Texture* probe = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1)) {
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    stretchesOnCopy_ = SDL_GetTextureScaleMode(probe, &mode) == 0 && mode != SDL_ScaleModeNearest;
+    SDL_DestroyTexture(probe);
+  }
+}
 
 std::unique_ptr<TextPainter> TextPainter::Open(SDL_Renderer* renderer, SpriteTextures& icons, std::string* error) {
   auto files = FontFiles::Find(error);
@@ -58,10 +130,7 @@ std::unique_ptr<TextPainter> TextPainter::Open(SDL_Renderer* renderer, SpriteTex
 }
 
 TextPainter::~TextPainter() {
-  for (auto& [key, r] : cache_) {
-    SDL_DestroyTexture(r.fill);
-    SDL_DestroyTexture(r.outline);
-  }
+  for (auto& [key, r] : cache_) Release(r);
   for (auto& [key, shared] : fonts_) TTF_CloseFont(shared.font);
 }
 
@@ -94,7 +163,7 @@ TTF_Font* TextPainter::Font(bool bold, int size, int outline) {
   return shared.font;
 }
 
-const TextPainter::Rendered* TextPainter::Render(const std::string& text, bool bold, int size) {
+TextPainter::Rendered* TextPainter::Render(const std::string& text, bool bold, int size) {
   std::string key = std::to_string(size) + (bold ? "b:" : "r:") + text;
   if (auto it = cache_.find(key); it != cache_.end()) {
     it->second.lastUsed = frame_;
@@ -106,17 +175,73 @@ const TextPainter::Rendered* TextPainter::Render(const std::string& text, bool b
   TTF_Font* fill = Font(bold, size, 0);
   TTF_Font* outline = Font(bold, size, r.outlinePx);
   if (!fill || !outline) return nullptr;
-  r.fill = ToTexture(renderer_, TTF_RenderUTF8_Blended(fill, text.c_str(), white));
-  r.outline = ToTexture(renderer_, TTF_RenderUTF8_Blended(outline, text.c_str(), white));
-  if (!r.fill) {
+  r.fill.surface = TTF_RenderUTF8_Blended(fill, text.c_str(), white);
+  r.outline.surface = TTF_RenderUTF8_Blended(outline, text.c_str(), white);
+  if (!r.fill.surface) {
     log::Error("cannot draw the text \"" + text + "\": " + TTF_GetError());
-    SDL_DestroyTexture(r.outline);
+    SDL_FreeSurface(r.outline.surface);
     return nullptr;
   }
-  SDL_QueryTexture(r.fill, nullptr, nullptr, &r.w, &r.h);
-  if (r.outline) SDL_QueryTexture(r.outline, nullptr, nullptr, &r.ow, &r.oh);
   r.lastUsed = frame_;
   return &(cache_[key] = r);
+}
+
+void TextPainter::Release(Rendered& r) {
+  for (Picture* p : {&r.fill, &r.outline}) {
+    SDL_DestroyTexture(p->texture);
+    SDL_FreeSurface(p->surface);
+  }
+}
+
+void TextPainter::Fit(Picture& p, int w, int h) {
+  SDL_DestroyTexture(p.texture);
+  p.w = p.h = 0;
+  p.ink.clear();
+  if (w == p.surface->w && h == p.surface->h) {
+    p.texture = SDL_CreateTextureFromSurface(renderer_, p.surface);
+    if (p.texture && stretchesOnCopy_) p.ink = Ink(p.surface);
+  } else {
+    // What the software renderer does with a scaled copy, done once, into the texture's own pixels.
+    const Uint32 format = p.surface->format->format;
+    p.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    SDL_Surface* sized = p.texture && SDL_LockTexture(p.texture, nullptr, &pixels, &pitch) == 0
+                             ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, format)
+                             : nullptr;
+    const bool stretched = sized && SDL_SoftStretchLinear(p.surface, nullptr, sized, nullptr) == 0;
+    if (stretched) p.ink = Ink(sized);
+    SDL_FreeSurface(sized);
+    if (pixels) SDL_UnlockTexture(p.texture);
+    if (!stretched) {
+      log::Error("cannot stretch a text to " + std::to_string(w) + "x" + std::to_string(h) + ": " + SDL_GetError());
+      SDL_DestroyTexture(p.texture);
+      p.texture = nullptr;
+    }
+  }
+  if (!p.texture) return;
+  SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+  p.w = w, p.h = h;
+}
+
+void TextPainter::Copy(Picture& p, const SDL_FRect& box, SDL_Color color, Uint8 alpha) {
+  // Stretched ahead to the pixels the renderer would cover, the copy is not scaled: it gives the
+  // same bytes, and its fully transparent parts, which would leave the view as it is, are skipped.
+  const SDL_Rect pixels = Pixels(box);
+  const bool fitted = stretchesOnCopy_ && pixels.w > 0 && pixels.h > 0 && Uncut(renderer_, pixels);
+  const int w = fitted ? pixels.w : p.surface->w, h = fitted ? pixels.h : p.surface->h;
+  if (!p.texture || p.w != w || p.h != h) Fit(p, w, h);
+  if (!p.texture) return;
+  SDL_SetTextureColorMod(p.texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(p.texture, alpha);
+  if (!fitted) {
+    SDL_RenderCopyF(renderer_, p.texture, nullptr, &box);
+    return;
+  }
+  for (const SDL_Rect& ink : p.ink) {
+    const SDL_Rect dst{pixels.x + ink.x, pixels.y + ink.y, ink.w, ink.h};
+    SDL_RenderCopy(renderer_, p.texture, &ink, &dst);
+  }
 }
 
 float TextPainter::Width(const Line& line, bool bold, int size, float factor, float iconHeight) {
@@ -265,21 +390,18 @@ void TextPainter::Draw(const std::vector<TextLabel::Run>& runs, const SDL_FRect&
         x += w;
         continue;
       }
-      const Rendered* r = Render(p.text, style.bold, layout.size);
+      Rendered* r = Render(p.text, style.bold, layout.size);
       if (!r) continue;
       const float top = middle - textHeight / 2;
-      if (r->outline) {
-        const float o = static_cast<float>(r->outlinePx) * factor;
-        SDL_FRect dst{x - o, top - o, static_cast<float>(r->ow) * factor, static_cast<float>(r->oh) * factor};
-        SDL_SetTextureColorMod(r->outline, edge.r, edge.g, edge.b);
-        SDL_SetTextureAlphaMod(r->outline, alpha);
-        SDL_RenderCopyF(renderer_, r->outline, nullptr, &dst);
+      if (const SDL_Surface* o = r->outline.surface) {
+        const float at = static_cast<float>(r->outlinePx) * factor;
+        Copy(r->outline, {x - at, top - at, static_cast<float>(o->w) * factor, static_cast<float>(o->h) * factor}, edge,
+             alpha);
       }
-      SDL_FRect dst{x, top, static_cast<float>(r->w) * factor, static_cast<float>(r->h) * factor};
-      SDL_SetTextureColorMod(r->fill, Byte(c.r), Byte(c.g), Byte(c.b));
-      SDL_SetTextureAlphaMod(r->fill, alpha);
-      SDL_RenderCopyF(renderer_, r->fill, nullptr, &dst);
-      x += static_cast<float>(r->w) * factor;
+      const SDL_Surface* f = r->fill.surface;
+      Copy(r->fill, {x, top, static_cast<float>(f->w) * factor, static_cast<float>(f->h) * factor},
+           {Byte(c.r), Byte(c.g), Byte(c.b), 255}, alpha);
+      x += static_cast<float>(f->w) * factor;
     }
     y += lineHeight;
   }
@@ -301,8 +423,7 @@ void TextPainter::EndFrame() {
   if (frame_ % 120 != 0) return;
   for (auto it = cache_.begin(); it != cache_.end();) {
     if (frame_ - it->second.lastUsed > kKeepFrames) {
-      SDL_DestroyTexture(it->second.fill);
-      SDL_DestroyTexture(it->second.outline);
+      Release(it->second);
       it = cache_.erase(it);
     } else {
       ++it;

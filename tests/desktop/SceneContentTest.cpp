@@ -27,6 +27,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace bv::testing {
@@ -118,13 +119,35 @@ struct Ink {
   SDL_Rect box, ink;
 };
 
+// The renderer's scale quality (SDL_HINT_RENDER_SCALE_QUALITY) while it lives.
+class ScaleQuality {
+ public:
+  explicit ScaleQuality(const char* quality) {
+    if (const char* was = SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY)) kept_ = was;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, quality);
+  }
+  ~ScaleQuality() {
+    if (kept_)
+      SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, kept_->c_str());
+    else
+      SDL_ResetHint(SDL_HINT_RENDER_SCALE_QUALITY);
+  }
+
+ private:
+  std::optional<std::string> kept_;
+};
+
 class PaintedText {
  public:
-  PaintedText() {
+  // `scaling`: the renderer's scale quality when the painter starts, which tells it how the
+  // renderer scales.
+  explicit PaintedText(const char* scaling = nullptr) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32);
     renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
     if (!renderer_ || (!TTF_WasInit() && TTF_Init() != 0)) return;
     sprites_ = std::make_unique<SpriteTextures>(renderer_);
+    std::optional<ScaleQuality> quality;
+    if (scaling) quality.emplace(scaling);
     text_ = TextPainter::Open(renderer_, *sprites_, &error_);
   }
   ~PaintedText() {
@@ -139,6 +162,24 @@ class PaintedText {
   std::vector<Uint8> Pixels() const {
     const auto* p = static_cast<const Uint8*>(surface_->pixels);
     return {p, p + static_cast<size_t>(surface_->pitch) * surface_->h};
+  }
+
+  // Draws `text` straight with the painter over a background of every shade, twice (the second
+  // time from its caches), and returns the whole output.
+  std::vector<Uint8> Draw(const std::string& text, const SDL_FRect& box, const TextPainter::Style& style,
+                          const std::optional<SDL_Rect>& clip) {
+    for (int y = 0; y < surface_->h; ++y)
+      for (int x = 0; x < surface_->w; ++x)
+        static_cast<Uint32*>(surface_->pixels)[y * surface_->pitch / 4 + x] =
+            0xff000000u | static_cast<Uint32>((x * 7 + y) & 255) << 16 | static_cast<Uint32>((x * y) & 255) << 8 |
+            static_cast<Uint32>((y * 5 - x) & 255);
+    SDL_RenderSetClipRect(renderer_, clip ? &*clip : nullptr);
+    for (int pass = 0; pass < 2; ++pass) {
+      text_->Draw({{false, text}}, box, style);
+      SDL_RenderFlush(renderer_);
+      text_->EndFrame();
+    }
+    return Pixels();
   }
 
   Ink Paint(Vec2 size, const std::string& text, float fontSize) {
@@ -240,6 +281,40 @@ TEST(DesktopTextPainter, ATextLooksTheSameWhateverWasDrawnBefore) {
     ASSERT_TRUE(alone.ready()) << alone.error();
     alone.Paint({800, 400}, c.text, c.fontSize);
     EXPECT_TRUE(shared.Pixels() == alone.Pixels());
+  }
+}
+
+// On the software renderer the painter keeps each glyph run stretched to the pixels it covers and
+// blends only its inked parts: the bytes are those of the renderer's own scaled copies of the
+// whole runs, whatever the text's colour, size, place or clip.
+TEST(DesktopTextPainter, StretchedAheadItsTextsGiveTheRenderersOwnBytes) {
+  // The copies scale linearly, as in the window; the second painter, started while they scaled
+  // to the nearest pixel, leaves every scaling to the renderer.
+  PaintedText ahead("1"), renderer("0");
+  ASSERT_TRUE(ahead.ready()) << ahead.error();
+  ASSERT_TRUE(renderer.ready()) << renderer.error();
+  const Color ink{40 / 255.f, 28 / 255.f, 20 / 255.f, 1}, white{1, 1, 1, 1};
+  struct Case {
+    const char* text;
+    SDL_FRect box;
+    TextPainter::Style style;
+    std::optional<SDL_Rect> clip;
+  };
+  const Case cases[] = {
+      {"Your privacy", {13.3f, 20.7f, 430, 60}, {.pixelSize = 40, .color = ink}, {}},
+      {"Accept all", {50.5f, 100.25f, 350, 70}, {.pixelSize = 30, .color = white}, {}},
+      {"We and our ad partners would like to use data about this device to choose the ads",
+       {7.9f, 30.1f, 385, 160}, {.pixelSize = 20, .color = ink, .bold = false}, {}},
+      {"Half seen", {100.6f, 200.4f, 300, 80}, {.pixelSize = 37.3f, .color = {1, 0.8f, 0.2f, 0.5f}}, {}},
+      {"Exact size", {60, 60, 300, 40}, {.pixelSize = 12, .color = ink}, {}},
+      {"Over the edge", {-40.5f, -9.5f, 300, 60}, {.pixelSize = 33, .color = white}, {}},
+      {"Inside the clip", {20.2f, 40.8f, 400, 80}, {.pixelSize = 45, .color = ink}, SDL_Rect{0, 0, 540, 300}},
+      {"Cut by the clip", {20.2f, 40.8f, 400, 80}, {.pixelSize = 45, .color = ink}, SDL_Rect{0, 70, 540, 300}},
+  };
+  const ScaleQuality linear("1");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_TRUE(ahead.Draw(c.text, c.box, c.style, c.clip) == renderer.Draw(c.text, c.box, c.style, c.clip));
   }
 }
 
