@@ -38,10 +38,13 @@ class MixerAudio : public AudioBackend {
     };
   };
 
-  // Opens the audio device (SDL's audio subsystem must be initialised) and starts making the
-  // clips. Null with the reason in `error` when there is no device; the game then runs silent on
-  // the headless recorder.
-  static std::unique_ptr<MixerAudio> Open(const Def& def, std::string* error);
+  // Takes the game's sounds at once; they are held until Open has the device.
+  explicit MixerAudio(Def def);
+  // Starts SDL's audio, opens the device and starts making the clips; the sounds held so far
+  // start as their clips are ready. Opening takes a while (the sound server, the mixer, the
+  // worker's start), so the window calls it once its first frame is on screen. False with the
+  // reason in `error` when there is no device; the game then runs silent on the headless recorder.
+  bool Open(std::string* error);
   // Stops the clip being made (within a note) and closes the device.
   ~MixerAudio() override;
   MixerAudio(const MixerAudio&) = delete;
@@ -53,7 +56,9 @@ class MixerAudio : public AudioBackend {
   void Forget(const SoundSource& source) override;
 
   // Takes the clips made since the last call and starts the sounds held for them; `realSeconds`
-  // is the time since the last call. Every frame calls it, at the engine's outside-work step.
+  // is the time since the last call, counted from the start so that a one-shot asked for before
+  // the device opened is late by as much as it really is. Every frame calls it, at the engine's
+  // outside-work step.
   void Update(double realSeconds);
   bool Ready(const std::string& clip) const;
 
@@ -66,7 +71,6 @@ class MixerAudio : public AudioBackend {
     const SoundSource* source;
     double askedAt;
   };
-  MixerAudio() = default;
   void Start(const SoundSource& source, Mix_Chunk* chunk);
   void Release(const SoundSource& source);
   // The channel `source` plays on, or -1 when it has none or its sound has ended.
@@ -81,8 +85,9 @@ class MixerAudio : public AudioBackend {
   std::unordered_map<const SoundSource*, int> channel_;
   std::set<std::string> reportedMissing_;
   std::vector<std::string> problems_;
+  Def def_;
   int pump_ = -1;
-  std::unique_ptr<SoundWorker> worker_;
+  std::unique_ptr<SoundWorker> worker_;  // null until the device is open
 };
 
 }  // namespace bv::desktop
