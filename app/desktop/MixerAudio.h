@@ -21,10 +21,11 @@ namespace bv::desktop {
 // while the game already runs. Each playing source holds one mixer channel; a muted source plays
 // on a channel at volume 0, so unmuting it mid-sound makes it audible from there on.
 //
-// A sound asked for before its clip is ready is held and starts when the clip is: a loop (the
-// music) whenever that is, a one-shot only if it is at most kLateAtMost late, since a click or a
-// jump heard later than that no longer goes with what made it. The game never learns which: what
-// it plays, and so every trace, is the same whether a clip was ready or not.
+// A sound asked for before its clip is ready (or before the device is open) is held and starts
+// when the clip is: a loop (the music) whenever that is, a one-shot only if it is at most
+// kLateAtMost late, since a click or a jump heard later than that no longer goes with what made
+// it. The game never learns which: what it plays, and so every trace, is the same whether a clip
+// was ready or not.
 class MixerAudio : public AudioBackend {
  public:
   static constexpr double kLateAtMost = 0.25;  // seconds
@@ -56,9 +57,9 @@ class MixerAudio : public AudioBackend {
   void Forget(const SoundSource& source) override;
 
   // Takes the clips made since the last call and starts the sounds held for them; `realSeconds`
-  // is the time since the last call, counted from the start so that a one-shot asked for before
-  // the device opened is late by as much as it really is. Every frame calls it, at the engine's
-  // outside-work step.
+  // is the time since the last call, counted before the device is open too, so that a one-shot
+  // asked for then is as late as it really is. Every frame calls it, at the engine's outside-work
+  // step.
   void Update(double realSeconds);
   bool Ready(const std::string& clip) const;
 
