@@ -69,7 +69,8 @@ void SkipUnreachableWayland() {
   log::Info("XDG_RUNTIME_DIR is not set, so no Wayland display can be reached; looking for another one");
 }
 
-// SDL, its audio and SDL2_ttf for the length of a run.
+// SDL's video and SDL2_ttf for the length of a run. The sound and the gamepads start once the
+// first frame is on screen (OpenSound, Gamepads::Open).
 class SdlRuntime {
  public:
   SdlRuntime() {
@@ -85,10 +86,6 @@ class SdlRuntime {
       error_ = std::string("cannot start SDL's video: ") + SDL_GetError();
       return;
     }
-    audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!audio_) log::Info(std::string("no sound device (") + SDL_GetError() + "); the game plays silent");
-    // Pads plugged in now or later arrive as events.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) log::Info(std::string("no gamepads: ") + SDL_GetError());
     ttf_ = TTF_Init() == 0;
     if (!ttf_) {
       ok_ = false;
@@ -100,11 +97,10 @@ class SdlRuntime {
     SDL_Quit();
   }
   bool ok() const { return ok_; }
-  bool audio() const { return audio_; }
   const std::string& error() const { return error_; }
 
  private:
-  bool ok_ = false, audio_ = false, ttf_ = false;
+  bool ok_ = false, ttf_ = false;
   std::string error_;
 };
 
@@ -155,6 +151,7 @@ class EventPump {
   }
   bool quit() const { return quit_; }
   PointerFeed& feed() { return feed_; }
+  void OpenGamepads() { pads_.Open(); }
 
  private:
   // While a sandbox ad or the consent dialog covers the screen, taps and keys are theirs and
@@ -186,6 +183,17 @@ class EventPump {
   bool quit_ = false;
   BannerTouches banner_;
 };
+
+// Opens the sound device for the sounds the game has asked for so far and will. Without one the
+// game plays silent on the headless recorder; the line about it stays out of the trace, which
+// is the same on a machine with sound.
+void OpenSound(std::unique_ptr<MixerAudio>& audio) {
+  std::string error;
+  if (audio->Open(&error)) return;
+  log::MachineInfo("no sound device (" + error + "); the game plays silent");
+  AudioBackend::Install(nullptr);
+  audio.reset();
+}
 
 int PlayByHand(World& world, EventPump& events, const GameWindow& window) {
   // For the start-up benchmark (bench/startup_bench.cpp): the process ends the moment the first
@@ -368,14 +376,9 @@ int RunDesktopGame(const app::PlayOptions& options) {
     SceneDrawer drawer(window->renderer(), sprites, text.get());
     SandboxOverlay overlay(window->renderer(), text.get(), &sprites);
     drawer.SetOverlay([&overlay](const Viewport& v) { overlay.Draw(v); });
-    drawer.AfterFirstPresent([&window] { window->ShowIcon(); });
-
-    std::unique_ptr<MixerAudio> audio;
-    if (sdl.audio()) {
-      audio = MixerAudio::Open({.cacheDir = SoundCache::DefaultDir()}, &error);
-      if (!audio) log::Info("no sound device (" + error + "); the game plays silent");
-    }
-    if (audio) AudioBackend::Install(audio.get());
+    // The sounds the game asks for are held until the device is open.
+    auto audio = std::make_unique<MixerAudio>(MixerAudio::Def{.cacheDir = SoundCache::DefaultDir()});
+    AudioBackend::Install(audio.get());
 
     {
       World world;
@@ -396,12 +399,19 @@ int RunDesktopGame(const app::PlayOptions& options) {
       // a script's screenshots are a test tool and always taken.
       shots.SetCaptureAllowed([] { return !Activity::Current().GetWindow().secure(); });
       EventPump events(*window, world, shots, drawer);
+      // What the first frame does not need waits until it is on screen.
+      drawer.AfterFirstPresent([&] {
+        window->ShowIcon();
+        events.OpenGamepads();
+        OpenSound(audio);
+      });
       status = commands ? PlayScript(world, events, shots, *commands, options) : PlayByHand(world, events, *window);
       if (!storage::FinishPendingWrites() && status == 0) status = 1;  // logged while the log file is open
       if (trace) trace->FlushOffThreadEvents();  // the window's last flag change comes before the save line
       if (trace) trace->Write({{"save", SaveDataToJson(SaveSystem::Load())}});
       world.SetDrawer(nullptr);
       drawer.SetFeedback(nullptr);
+      drawer.AfterFirstPresent(nullptr);
     }  // the world's sounds are forgotten while the mixer is still there
     AudioBackend::Install(nullptr);
     // Once the trace has ended: a replay has no window to remember.

@@ -2,7 +2,7 @@
 
 #include "platform/log/Log.h"
 
-#include <SDL_gamecontroller.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <string>
@@ -29,6 +29,13 @@ SDL_Event KeyEvent(SDL_Keycode sym, bool down) {
 
 Gamepads::~Gamepads() {
   for (const Pad& pad : pads_) SDL_GameControllerClose(pad.controller);
+  if (open_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void Gamepads::Open() {
+  if (open_) return;
+  open_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!open_) log::Info(std::string("no gamepads: ") + SDL_GetError());
 }
 
 bool Gamepads::Held(Way way) const {

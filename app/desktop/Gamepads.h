@@ -15,10 +15,15 @@ namespace bv::desktop {
 class Gamepads {
  public:
   Gamepads() = default;
+  // Closes the pads, and SDL's game controller subsystem when Open started it.
   ~Gamepads();
   Gamepads(const Gamepads&) = delete;
   Gamepads& operator=(const Gamepads&) = delete;
 
+  // Starts SDL's game controller subsystem. Its scan of the devices takes a few milliseconds, so
+  // the window calls this once its first frame is on screen; the pads plugged in already then
+  // arrive as plugged-in events, as later ones do. Logs the reason when there are no gamepads.
+  void Open();
   // Handles one of SDL's events. A pad plugged in is opened, one pulled out closed (with the
   // keys it held let go). Appends the key events that stand for the event to `keys`; true when
   // the event was a pad's.
@@ -40,6 +45,7 @@ class Gamepads {
   bool Held(Way way) const;
 
   std::vector<Pad> pads_;
+  bool open_ = false;
 };
 
 }  // namespace bv::desktop

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <dlfcn.h>
+#include <utility>
 
 namespace bv::desktop {
 namespace {
@@ -35,28 +36,36 @@ void QuietenAlsa() {
 
 }  // namespace
 
-std::unique_ptr<MixerAudio> MixerAudio::Open(const Def& def, std::string* error) {
+MixerAudio::MixerAudio(Def def)
+    : def_(std::move(def)), pump_(FramePump::Add([this](double realSeconds) { Update(realSeconds); })) {}
+
+bool MixerAudio::Open(std::string* error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
   QuietenAlsa();
-  if (Mix_OpenAudio(def.sampleRate, AUDIO_S16SYS, 2, def.bufferSamples) != 0) {
+  if (Mix_OpenAudio(def_.sampleRate, AUDIO_S16SYS, 2, def_.bufferSamples) != 0) {
     if (error) *error = Mix_GetError();
-    return nullptr;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
   }
   SoundWorker::Device device;
   Mix_QuerySpec(&device.rate, &device.format, &device.channels);
-  std::unique_ptr<MixerAudio> audio(new MixerAudio());
-  audio->owner_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), nullptr);
-  audio->worker_ = std::make_unique<SoundWorker>(SoundSynth::Clips(), device, SoundCache(def.cacheDir), def.render);
-  audio->pump_ = FramePump::Add([a = audio.get()](double realSeconds) { a->Update(realSeconds); });
-  return audio;
+  owner_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), nullptr);
+  worker_ = std::make_unique<SoundWorker>(SoundSynth::Clips(), device, SoundCache(def_.cacheDir), def_.render);
+  return true;
 }
 
 MixerAudio::~MixerAudio() {
   FramePump::Remove(pump_);
+  if (!worker_) return;
   worker_.reset();
   Mix_HaltChannel(-1);
   for (auto& [name, clip] : bank_)
     if (clip.chunk) Mix_FreeChunk(clip.chunk);
   Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
   // Said at the end of the session: a line logged when it happened would stand in a trace at a
   // place that depends on how fast this machine made the clips.
   for (const std::string& problem : problems_) log::Error(problem);
@@ -64,6 +73,7 @@ MixerAudio::~MixerAudio() {
 
 void MixerAudio::Update(double realSeconds) {
   clock_ += realSeconds;
+  if (!worker_) return;
   for (SoundWorker::Clip& made : worker_->TakeFinished()) {
     Clip& clip = bank_[made.name];
     clip.bytes = std::move(made.bytes);

@@ -21,10 +21,11 @@ namespace bv::desktop {
 // while the game already runs. Each playing source holds one mixer channel; a muted source plays
 // on a channel at volume 0, so unmuting it mid-sound makes it audible from there on.
 //
-// A sound asked for before its clip is ready is held and starts when the clip is: a loop (the
-// music) whenever that is, a one-shot only if it is at most kLateAtMost late, since a click or a
-// jump heard later than that no longer goes with what made it. The game never learns which: what
-// it plays, and so every trace, is the same whether a clip was ready or not.
+// A sound asked for before its clip is ready (or before the device is open) is held and starts
+// when the clip is: a loop (the music) whenever that is, a one-shot only if it is at most
+// kLateAtMost late, since a click or a jump heard later than that no longer goes with what made
+// it. The game never learns which: what it plays, and so every trace, is the same whether a clip
+// was ready or not.
 class MixerAudio : public AudioBackend {
  public:
   static constexpr double kLateAtMost = 0.25;  // seconds
@@ -38,10 +39,13 @@ class MixerAudio : public AudioBackend {
     };
   };
 
-  // Opens the audio device (SDL's audio subsystem must be initialised) and starts making the
-  // clips. Null with the reason in `error` when there is no device; the game then runs silent on
-  // the headless recorder.
-  static std::unique_ptr<MixerAudio> Open(const Def& def, std::string* error);
+  // Takes the game's sounds at once; they are held until Open has the device.
+  explicit MixerAudio(Def def);
+  // Starts SDL's audio, opens the device and starts making the clips; the sounds held so far
+  // start as their clips are ready. Opening takes a while (the sound server, the mixer, the
+  // worker's start), so the window calls it once its first frame is on screen. False with the
+  // reason in `error` when there is no device; the game then runs silent on the headless recorder.
+  bool Open(std::string* error);
   // Stops the clip being made (within a note) and closes the device.
   ~MixerAudio() override;
   MixerAudio(const MixerAudio&) = delete;
@@ -53,7 +57,9 @@ class MixerAudio : public AudioBackend {
   void Forget(const SoundSource& source) override;
 
   // Takes the clips made since the last call and starts the sounds held for them; `realSeconds`
-  // is the time since the last call. Every frame calls it, at the engine's outside-work step.
+  // is the time since the last call, counted before the device is open too, so that a one-shot
+  // asked for then is as late as it really is. Every frame calls it, at the engine's outside-work
+  // step.
   void Update(double realSeconds);
   bool Ready(const std::string& clip) const;
 
@@ -66,7 +72,6 @@ class MixerAudio : public AudioBackend {
     const SoundSource* source;
     double askedAt;
   };
-  MixerAudio() = default;
   void Start(const SoundSource& source, Mix_Chunk* chunk);
   void Release(const SoundSource& source);
   // The channel `source` plays on, or -1 when it has none or its sound has ended.
@@ -81,8 +86,9 @@ class MixerAudio : public AudioBackend {
   std::unordered_map<const SoundSource*, int> channel_;
   std::set<std::string> reportedMissing_;
   std::vector<std::string> problems_;
+  Def def_;
   int pump_ = -1;
-  std::unique_ptr<SoundWorker> worker_;
+  std::unique_ptr<SoundWorker> worker_;  // null until the device is open
 };
 
 }  // namespace bv::desktop

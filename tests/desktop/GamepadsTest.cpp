@@ -21,13 +21,14 @@ class DesktopGamepads : public testing::IsolatedTest {
  protected:
   void SetUp() override {
     IsolatedTest::SetUp();
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    // The joysticks alone, so that a test may plug in a pad before the pads are opened.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
   }
   void TearDown() override {
     for (SDL_Joystick* j : sticks_) SDL_JoystickClose(j);
     for (int index : attached_) SDL_JoystickDetachVirtual(index);
     pads_.reset();
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     IsolatedTest::TearDown();
   }
 
@@ -71,6 +72,7 @@ class DesktopGamepads : public testing::IsolatedTest {
 // A pad plugged in while the game runs is opened and said; its buttons are the keys that do the
 // same: A is Enter, B is Escape, Start is Pause, the d-pad the arrows.
 TEST_F(DesktopGamepads, APluggedInPadsButtonsAreTheKeys) {
+  pads_->Open();
   SDL_Joystick* pad = Plug();
   Pump();
   ASSERT_EQ(pads_->count(), 1);
@@ -91,9 +93,22 @@ TEST_F(DesktopGamepads, APluggedInPadsButtonsAreTheKeys) {
   EXPECT_TRUE(Pump().empty());
 }
 
+// The window opens the pads after its first frame: a pad plugged in before that arrives then, as
+// one plugged in later does, and its buttons work.
+TEST_F(DesktopGamepads, APadPluggedInBeforeThePadsAreOpenedArrivesWhenTheyAre) {
+  SDL_Joystick* pad = Plug();
+  pads_->Open();
+  Pump();
+  ASSERT_EQ(pads_->count(), 1);
+  EXPECT_EQ(infoLines, std::vector<std::string>{"gamepad connected: Test pad"});
+  Button(pad, SDL_CONTROLLER_BUTTON_A, true);
+  EXPECT_EQ(Pump(), (std::vector<KeyEdge>{{SDLK_RETURN, true}}));
+}
+
 // The left stick steers as Left and Right do: pushed past half way, let go back inside a third, and
 // one held key with the d-pad's (and another pad's) same way. Pulling a pad out lets go of its keys.
 TEST_F(DesktopGamepads, TheStickAndTheDpadHoldOneKeyUntilTheLastLetsGo) {
+  pads_->Open();
   SDL_Joystick* first = Plug();
   SDL_Joystick* second = Plug();
   Pump();

@@ -47,23 +47,21 @@ struct Gate {
 
 class DesktopMixerAudio : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-  }
-  void TearDown() override { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
+  void SetUp() override { SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy"); }
   Gate gate;
 };
 
+// The window opens the device after its first frame; what the game asked for before is held
+// with the rest.
 TEST_F(DesktopMixerAudio, ASoundAskedForBeforeItsClipIsMadeStartsWhenItIsUnlessItWouldBeLate) {
-  std::string error;
-  std::unique_ptr<MixerAudio> audio = MixerAudio::Open({.render = gate.render()}, &error);
-  ASSERT_TRUE(audio) << error;
+  auto audio = std::make_unique<MixerAudio>(MixerAudio::Def{.render = gate.render()});
   SoundSource music("music", /*loop=*/true), death("death"), jump("jump"), stopped("click");
   audio->Play(music);
   audio->Play(death);
   audio->Play(stopped);
   audio->Update(1.0);
+  std::string error;
+  ASSERT_TRUE(audio->Open(&error)) << error;
   audio->Play(jump);
   audio->Stop(stopped);
   {
@@ -98,9 +96,9 @@ TEST_F(DesktopMixerAudio, ASoundAskedForBeforeItsClipIsMadeStartsWhenItIsUnlessI
 }
 
 TEST_F(DesktopMixerAudio, ClosingWhileAClipIsMadeStopsItRatherThanWaitingForIt) {
+  auto audio = std::make_unique<MixerAudio>(MixerAudio::Def{.render = gate.render()});
   std::string error;
-  std::unique_ptr<MixerAudio> audio = MixerAudio::Open({.render = gate.render()}, &error);
-  ASSERT_TRUE(audio) << error;
+  ASSERT_TRUE(audio->Open(&error)) << error;
   while (!gate.started) std::this_thread::sleep_for(1ms);
   const auto start = std::chrono::steady_clock::now();
   audio.reset();

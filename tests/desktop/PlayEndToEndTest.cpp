@@ -380,20 +380,25 @@ TEST_F(DesktopPlay, AHandPlayedFirstStartWithAWatchedAdReplaysHeadlessWithTheSam
 }
 
 // Without a sound card the sound library's own errors stay off the terminal; the log says once
-// that the game plays silent. An ALSA configuration with no devices stands for the missing card.
+// that the game plays silent, and the trace does not, so it reads as on a machine with sound. An
+// ALSA configuration with no devices stands for the missing card.
 TEST_F(DesktopPlay, WithoutASoundCardTheTerminalStaysQuietAndTheLogSaysTheGamePlaysSilent) {
   std::ofstream(dir / "no-devices.conf") << "";
   std::ofstream(dir / "script.txt") << "wait 0.2\n";
   const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH='" +
                           (dir / "no-devices.conf").string() + "' '" + BRIMVALE_EXE +
                           "' --software --unpaced --window 270x480 --data-dir '" + (dir / "data").string() +
-                          "' --script '" + (dir / "script.txt").string() + "' 2> '" + (dir / "err.txt").string() + "'";
+                          "' --script '" + (dir / "script.txt").string() + "' --trace '" +
+                          (dir / "trace.jsonl").string() + "' 2> '" + (dir / "err.txt").string() + "'";
   ASSERT_EQ(Run(cmd), 0) << Read(dir / "err.txt");
   EXPECT_EQ(Read(dir / "err.txt"), "");
   const std::string log = Read(dir / "data" / "brimvale.log");
   const size_t silent = log.find("the game plays silent");
   EXPECT_NE(silent, std::string::npos) << log;
   EXPECT_EQ(log.find("the game plays silent", silent + 1), std::string::npos) << log;
+  const std::string trace = Read(dir / "trace.jsonl");
+  EXPECT_NE(trace.find(R"("active":"mainMenuScreen","value":true)"), std::string::npos) << trace;
+  EXPECT_EQ(trace.find("plays silent"), std::string::npos) << trace;
 }
 
 // A game started from the desktop menu has no terminal: a setting out of form is reported in

@@ -54,6 +54,20 @@ TEST_F(SaveSystemTest, FirstLaunchWritesTheDefaultRecord) {
   EXPECT_TRUE(errors_.empty());
 }
 
+// A first launch saves its new record straight back (the sound preference it read at start):
+// that record is on the disk already and is not written again. Any other record is, and keeps
+// the new one as its backup; from then on the new record is written like any other.
+TEST_F(SaveSystemTest, AFirstLaunchSavingItsNewRecordBackWritesItOnce) {
+  ASSERT_TRUE(SaveSystem::Save(SaveSystem::Load()));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"bvl.svd", "bvl.svd.lock"}));
+  ASSERT_TRUE(SaveSystem::Save(BusyRecord()));
+  EXPECT_EQ(ReadBytes(PathOf("bvl.svd.bak")), VectorFile("default-record.svd"));
+  ASSERT_TRUE(SaveSystem::Save(SaveData{}));
+  EXPECT_EQ(ReadBytes(SavePath()), VectorFile("default-record.svd"));
+  EXPECT_EQ(ReadBytes(PathOf("bvl.svd.bak")), NrbfCodec::Encode(BusyRecord()));
+  EXPECT_TRUE(errors_.empty());
+}
+
 TEST_F(SaveSystemTest, AFirstLaunchCreatesTheDataDirectory) {
   storage::SetPersistentDataPath(PathOf("new/data"));
   EXPECT_EQ(SaveSystem::Load(), SaveData{});

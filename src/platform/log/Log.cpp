@@ -60,7 +60,7 @@ void RotateLogFile(State& s) {
   }
 }
 
-void Write(Level level, std::string_view text) {
+void Write(Level level, std::string_view text, bool toSinks = true) {
   State& s = state();
   std::lock_guard lock(s.mutex);
   auto spdLevel = level == Level::Info ? spdlog::level::info : spdlog::level::err;
@@ -81,13 +81,15 @@ void Write(Level level, std::string_view text) {
       s.fileBytes += lineBytes;
     }
   }
-  for (auto& [id, sink] : s.sinks) sink(level, text);
+  if (toSinks)
+    for (auto& [id, sink] : s.sinks) sink(level, text);
 }
 
 }  // namespace
 
 void Info(std::string_view text) { Write(Level::Info, text); }
 void Error(std::string_view text) { Write(Level::Error, text); }
+void MachineInfo(std::string_view text) { Write(Level::Info, text, false); }
 
 int AddSink(Sink sink) {
   State& s = state();

@@ -13,6 +13,9 @@ enum class Level { Info, Error };
 
 void Info(std::string_view text);
 void Error(std::string_view text);
+// What concerns this machine rather than the game (it has no sound device): information for the
+// terminal and the log file only, not for the sinks, so that a trace reads the same on any machine.
+void MachineInfo(std::string_view text);
 
 // Standard error and the log file get each line with its control characters escaped
 // (log::OneLine), so that outside text in it cannot forge a line or reach a terminal as an escape
