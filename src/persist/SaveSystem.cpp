@@ -1,7 +1,6 @@
 #include "persist/SaveSystem.h"
 
 #include "persist/NrbfCodec.h"
-#include "platform/engine/StaticReset.h"
 #include "platform/log/Log.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/DurableFile.h"
@@ -30,17 +29,6 @@ Hold& hold() {
   static Hold h;
   return h;
 }
-
-// The file this process started with the new record and has not saved to since. The first
-// launch saves that record straight back (the sound preference read at start is saved as it
-// was); it is on the disk already and holds no progress, so the save is skipped: no second
-// write and flush of the file and its backup before the first frame.
-std::string& freshFile() {
-  static std::string path;
-  return path;
-}
-
-StaticReset resetFreshFile([] { freshFile().clear(); });
 
 void HoldSaves(const std::string& path, const std::string& why) {
   hold() = {path, false};
@@ -113,7 +101,7 @@ SaveData LoadFrom(const std::string& path) {
       ReleaseSaves(path);
       log::Info("SaveSystem : no save file at " + path + "; a new record is started");
       SaveData fresh;
-      if (WriteRecord(path, fresh)) freshFile() = path;
+      WriteRecord(path, fresh);
       return fresh;
     }
     case ReadOutcome::NotUsable:
@@ -174,8 +162,6 @@ bool SaveSystem::Save(const SaveData& data) {
       }
       return false;
     }
-    if (freshFile() == path && data == SaveData{}) return true;
-    freshFile().clear();
     return WriteRecord(path, data);
   } catch (const std::exception& e) {
     log::Error(std::string("SaveSystem : save failed: ") + e.what() + "; the previous save is kept");

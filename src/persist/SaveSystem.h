@@ -23,13 +23,12 @@ namespace bv {
 // gives it meanwhile, and it is saved from the frame loop once the lock is free
 // (storage::ReplaceSoon; the process's end makes a last attempt, storage::FinishPendingWrites).
 //
-// Load tells three cases apart. No file: a new record is started (and written; saving that same
-// record back before anything else is saved writes nothing). A file whose content is bad (it
-// does not decode, is not a regular file, is too large): it is moved aside as
-// bvl.svd.unreadable-<n>, never overwritten, and the backup takes its place, else a new record. A
-// file that cannot be read at the moment (permissions, a disk error, no descriptors left): every
-// file is left as it is, the game gets a new record for this run, and saves are off until a later
-// Load reads the file, so that real progress is never saved over.
+// Load tells three cases apart. No file: a new record is started (and written). A file whose
+// content is bad (it does not decode, is not a regular file, is too large): it is moved aside
+// as bvl.svd.unreadable-<n>, never overwritten, and the backup takes its place, else a new
+// record. A file that cannot be read at the moment (permissions, a disk error, no descriptors
+// left): every file is left as it is, the game gets a new record for this run, and saves are
+// off until a later Load reads the file, so that real progress is never saved over.
 class SaveSystem {
  public:
   SaveSystem() = delete;

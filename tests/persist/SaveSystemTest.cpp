@@ -56,7 +56,8 @@ TEST_F(SaveSystemTest, FirstLaunchWritesTheDefaultRecord) {
 
 // A first launch saves its new record straight back (the sound preference it read at start):
 // that record is on the disk already and is not written again. Any other record is, and keeps
-// the new one as its backup; from then on the new record is written like any other.
+// the new one as its backup; from then on the new record is written like any other. (The file
+// layer leaves any file alone that holds the bytes saved already.)
 TEST_F(SaveSystemTest, AFirstLaunchSavingItsNewRecordBackWritesItOnce) {
   ASSERT_TRUE(SaveSystem::Save(SaveSystem::Load()));
   EXPECT_EQ(Files(), (std::vector<std::string>{"bvl.svd", "bvl.svd.lock"}));
