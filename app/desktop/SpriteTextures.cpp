@@ -8,9 +8,11 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -77,6 +79,17 @@ std::vector<std::uint8_t> TurnPixels(const std::vector<std::uint8_t>& src, int w
   return out;
 }
 
+// `pixels` (R, G, B, A bytes, or B, G, R, A) with `tint` in them as SDL's software blitters modulate
+// a copy: each colour channel times the tint's, divided by 255 and rounded down. Alpha is kept.
+void BakeTint(std::vector<std::uint8_t>& pixels, SDL_Color tint, bool bgra) {
+  const unsigned r = bgra ? tint.b : tint.r, g = tint.g, b = bgra ? tint.r : tint.b;
+  for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+    pixels[i] = static_cast<std::uint8_t>(pixels[i] * r / 255);
+    pixels[i + 1] = static_cast<std::uint8_t>(pixels[i + 1] * g / 255);
+    pixels[i + 2] = static_cast<std::uint8_t>(pixels[i + 2] * b / 255);
+  }
+}
+
 // A picture painted in bands of rows by whichever threads get to them first: the one that asks
 // and the helpers. A helper that starts late finds no band left and does nothing, so the picture
 // never waits for a thread the machine is slow to run.
@@ -91,15 +104,19 @@ struct BandJob {
   std::condition_variable finished;
   int done = 0;
 
-  // Paints bands until none is left to take.
+  // Paints bands until none is left to take, each into the same canvas and from there straight
+  // into its rows of the picture.
   void Work() {
+    std::optional<Canvas> canvas;
     for (int band; (band = next.fetch_add(1)) < bands;) {
       try {
         const int first = h * band / bands, end = h * (band + 1) / bands;
-        Canvas canvas = Canvas::Band(w, h, first, end - first);
-        ProceduralArt::Paint(sprite, look, canvas);
-        const std::vector<std::uint8_t> rows = canvas.ToRgba8(bgra);
-        std::copy(rows.begin(), rows.end(), out.begin() + static_cast<long>(first) * w * 4);
+        if (canvas)
+          canvas->MoveBand(first, end - first);
+        else
+          canvas = Canvas::Band(w, h, first, end - first);
+        ProceduralArt::Paint(sprite, look, *canvas);
+        canvas->ToRgba8(out.data() + static_cast<size_t>(first) * static_cast<size_t>(w) * 4, bgra);
       } catch (const std::exception& e) {  // the band stays clear; the picture is still made
         log::Error("cannot paint the sprite \"" + sprite + "\": " + e.what());
       }
@@ -142,6 +159,7 @@ SpriteTextures::SpriteTextures(SDL_Renderer* renderer) : renderer_(renderer), fo
       SDL_BYTESPERPIXEL(info.texture_formats[0]) == 4 && SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[0]))
     format_ = info.texture_formats[0];
   bgra_ = format_ == SDL_PIXELFORMAT_BGRA32;
+  software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   // Started now, so they are running by the time the first frame's pictures are painted.
   const unsigned helpers = std::min(std::max(std::thread::hardware_concurrency(), 1u) - 1, kHelpers);
   try {
@@ -156,16 +174,16 @@ SpriteTextures::~SpriteTextures() {
 }
 
 SpriteTextures::Painted SpriteTextures::Get(const std::string& sprite, const ArtLook& look, float width, float height,
-                                            const SpriteTurn& turn) {
-  return Serve(sprite, look, width, height, turn, true);
+                                            const SpriteTurn& turn, SDL_Color tint) {
+  return Serve(sprite, look, width, height, turn, tint, true);
 }
 
 void SpriteTextures::Unseen(const std::string& sprite, const ArtLook& look, float width, float height) {
-  Serve(sprite, look, width, height, {}, false);
+  Serve(sprite, look, width, height, {}, {255, 255, 255, 255}, false);
 }
 
 SpriteTextures::Painted SpriteTextures::Serve(const std::string& sprite, const ArtLook& look, float width, float height,
-                                              const SpriteTurn& turn, bool paint) {
+                                              const SpriteTurn& turn, SDL_Color tint, bool paint) {
   if (!(width >= 0.5f) || !(height >= 0.5f)) return {};
   std::string name = sprite;
   if (ProceduralArt::HasLooks(sprite))
@@ -189,13 +207,22 @@ SpriteTextures::Painted SpriteTextures::Serve(const std::string& sprite, const A
     }
     asked_.erase(asked);
   }
-  const Entry* upright = Cached(exact, sprite, look, w, h, paint);
-  if (!upright || !paint) return {};
-
   const double angle = std::isfinite(turn.degrees) ? turn.degrees : 0;
   const int degrees = static_cast<int>(std::lround(std::fmod(std::fmod(angle, 360.0) + 360.0, 360.0))) % 360;
-  if (degrees == 0 && !turn.flipX && !turn.flipY) return upright->painted;
-  if (static_cast<long>(w) * h > kTurnedAtMost) return upright->painted;
+  const bool upright = degrees == 0 && !turn.flipX && !turn.flipY;
+  // An opaque picture copied unscaled and unblended in a colour: the colour goes into its texture.
+  if (paint && software_ && upright && tint.a == 255 && (tint.r & tint.g & tint.b) != 255 && ProceduralArt::IsOpaque(sprite)) {
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "~%02x%02x%02x", tint.r, tint.g, tint.b);
+    Entry* tinted = Cached(exact + colour, sprite, look, w, h, paint, &tint);
+    if (!tinted) return {};
+    tinted->painted.tinted = true;
+    return tinted->painted;
+  }
+  const Entry* plain = Cached(exact, sprite, look, w, h, paint);
+  if (!plain || !paint) return {};
+  if (upright) return plain->painted;
+  if (static_cast<long>(w) * h > kTurnedAtMost) return plain->painted;
   const std::string key =
       exact + "/" + std::to_string(degrees) + (turn.flipX ? "x" : "") + (turn.flipY ? "y" : "");
   if (auto it = cache_.find(key); it != cache_.end()) {
@@ -203,7 +230,7 @@ SpriteTextures::Painted SpriteTextures::Serve(const std::string& sprite, const A
     return it->second.painted;
   }
   int tw = 0, th = 0;
-  const std::vector<std::uint8_t> pixels = TurnPixels(upright->pixels, w, h, degrees, turn, tw, th);
+  const std::vector<std::uint8_t> pixels = TurnPixels(plain->pixels, w, h, degrees, turn, tw, th);
   Entry* turned = Store(key, sprite, pixels, tw, th);
   if (!turned) return {};
   turned->painted.turned = true;
@@ -211,7 +238,7 @@ SpriteTextures::Painted SpriteTextures::Serve(const std::string& sprite, const A
 }
 
 SpriteTextures::Entry* SpriteTextures::Cached(const std::string& key, const std::string& sprite, const ArtLook& look,
-                                              int w, int h, bool paint) {
+                                              int w, int h, bool paint, const SDL_Color* tint) {
   if (auto it = cache_.find(key); it != cache_.end() && (it->second.painted.texture || !paint)) {
     it->second.lastUsed = frame_;
     return &it->second;
@@ -223,13 +250,15 @@ SpriteTextures::Entry* SpriteTextures::Cached(const std::string& key, const std:
   }
   std::vector<std::uint8_t> pixels = PaintPixels(sprite, look, w, h);
   ++painted_;
-  Entry* entry = Store(key, sprite, pixels, w, h);
-  if (entry && static_cast<long>(w) * h <= kTurnedAtMost) entry->pixels = std::move(pixels);
+  if (tint) BakeTint(pixels, *tint, bgra_);
+  Entry* entry = Store(key, sprite, pixels, w, h, ProceduralArt::IsOpaque(sprite));
+  // A tinted picture is never turned (only upright ones are tinted).
+  if (entry && !tint && static_cast<long>(w) * h <= kTurnedAtMost) entry->pixels = std::move(pixels);
   return entry;
 }
 
 SpriteTextures::Entry* SpriteTextures::Store(const std::string& key, const std::string& sprite,
-                                             const std::vector<std::uint8_t>& pixels, int w, int h) {
+                                             const std::vector<std::uint8_t>& pixels, int w, int h, bool opaque) {
   SDL_Texture* texture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!texture) {
     log::Error(std::string("cannot make a texture for the sprite \"") + sprite + "\": " + SDL_GetError());
@@ -243,8 +272,10 @@ SpriteTextures::Entry* SpriteTextures::Store(const std::string& key, const std::
     SDL_UpdateTexture(texture, nullptr, converted.data(), w * 4);
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  bool opaque = true;
-  for (size_t i = 3; i < pixels.size() && opaque; i += 4) opaque = pixels[i] == 255;
+  if (!opaque) {
+    opaque = true;
+    for (size_t i = 3; i < pixels.size() && opaque; i += 4) opaque = pixels[i] == 255;
+  }
   Entry& entry = cache_[key];
   entry = {Painted{texture, w, h, opaque}, frame_, {}};
   return &entry;

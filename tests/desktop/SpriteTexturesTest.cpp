@@ -35,13 +35,13 @@ class DesktopSpriteTextures : public ::testing::Test {
     }
     return p;
   }
-  // The texture's RGBA pixels, copied as they are onto a cleared surface.
-  std::vector<SDL_Color> Pixels(const SpriteTextures::Painted& p) {
+  // The texture's RGBA pixels, copied as they are (or modulated by `mod`) onto a cleared surface.
+  std::vector<SDL_Color> Pixels(const SpriteTextures::Painted& p, SDL_Color mod = {255, 255, 255, 255}) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderClear(renderer_);
     SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(p.texture, 255, 255, 255);
+    SDL_SetTextureColorMod(p.texture, mod.r, mod.g, mod.b);
     SDL_SetTextureAlphaMod(p.texture, 255);
     const SDL_Rect dst{0, 0, p.width, p.height};
     SDL_RenderCopy(renderer_, p.texture, nullptr, &dst);
@@ -110,6 +110,21 @@ TEST_F(DesktopSpriteTextures, ALargePictureIsThePicturePaintedWhole) {
     for (size_t i = 0; i < got.size(); ++i)
       worst = std::max(worst, Distance(got[i], {want[i * 4], want[i * 4 + 1], want[i * 4 + 2], want[i * 4 + 3]}));
     EXPECT_EQ(worst, 0) << sprite;
+  }
+}
+
+// An opaque picture asked for in a colour is kept with the colour in it: copied plainly, it is
+// the very picture SDL's software renderer makes of the plain one modulated by that colour.
+TEST_F(DesktopSpriteTextures, ATintedPanelIsThePlainOneAsSdlModulatesIt) {
+  const SpriteTextures::Painted plain = sprites_->Get("Panel", {}, 61, 47);
+  for (const SDL_Color tint : {SDL_Color{252, 222, 153, 255}, {1, 128, 254, 255}, {0, 255, 77, 255}}) {
+    const SpriteTextures::Painted tinted = sprites_->Get("Panel", {}, 61, 47, {}, tint);
+    ASSERT_TRUE(tinted.tinted);
+    ASSERT_NE(tinted.texture, plain.texture);
+    const std::vector<SDL_Color> want = Pixels(plain, tint), got = Pixels(tinted);
+    int worst = 0;
+    for (size_t i = 0; i < got.size(); ++i) worst = std::max(worst, Distance(got[i], want[i]));
+    EXPECT_EQ(worst, 0) << int{tint.r} << " " << int{tint.g} << " " << int{tint.b};
   }
 }
 
