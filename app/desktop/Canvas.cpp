@@ -53,22 +53,35 @@ std::vector<std::uint8_t> Canvas::ToRgba8(bool bgra) const {
 
 void Canvas::ToRgba8(std::uint8_t* out, bool bgra) const {
   // Rounded by adding a half rather than with lround, which is a library call per channel: a
-  // full-screen picture has two million of them.
-  auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
-  // The channel order fixed in each loop, so the compiler can keep it tight.
-  auto convert = [&](auto red, auto blue) {
-    for (const Rgba& p : pixels_) {
-      out[red] = byte(p.r);
-      out[1] = byte(p.g);
-      out[blue] = byte(p.b);
-      out[3] = byte(p.a);
-      out += 4;
-    }
+  // full-screen picture has two million of them. Clamped after scaling, as a whole number, which
+  // comes to the same byte as clamping the colour first, without a branch.
+  auto byte = [](float v) {
+    const int scaled = static_cast<int>(v * 255.f + 0.5f);
+    return static_cast<std::uint8_t>(scaled < 0 ? 0 : scaled > 255 ? 255 : scaled);
   };
-  if (bgra)
-    convert(std::integral_constant<int, 2>{}, std::integral_constant<int, 0>{});
-  else
-    convert(std::integral_constant<int, 0>{}, std::integral_constant<int, 2>{});
+  const float* in = &pixels_[0].r;
+  const size_t n = pixels_.size();
+  const size_t red = bgra ? 2 : 0, blue = bgra ? 0 : 2;
+  size_t i = 0;
+  // Sixteen pixels at a time, put in order and then turned into bytes in a loop of a fixed length,
+  // which the compiler makes vector code.
+  constexpr size_t kRun = 16;
+  for (; i + kRun <= n; i += kRun) {
+    float ordered[kRun * 4];
+    for (size_t k = 0; k < kRun; ++k) {
+      ordered[k * 4 + red] = in[(i + k) * 4];
+      ordered[k * 4 + 1] = in[(i + k) * 4 + 1];
+      ordered[k * 4 + blue] = in[(i + k) * 4 + 2];
+      ordered[k * 4 + 3] = in[(i + k) * 4 + 3];
+    }
+    for (size_t k = 0; k < kRun * 4; ++k) out[i * 4 + k] = byte(ordered[k]);
+  }
+  for (; i < n; ++i) {
+    out[i * 4 + red] = byte(in[i * 4]);
+    out[i * 4 + 1] = byte(in[i * 4 + 1]);
+    out[i * 4 + blue] = byte(in[i * 4 + 2]);
+    out[i * 4 + 3] = byte(in[i * 4 + 3]);
+  }
 }
 
 Canvas::CircleShape Canvas::Circle(float cx, float cy, float r) { return {cx, cy, r}; }

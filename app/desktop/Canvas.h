@@ -119,13 +119,19 @@ void Canvas::Fill(const Shape& shape, const Colour& paint, float x0, float y0, f
   for (int py = py0; py < py1; ++py) {
     const float y = (static_cast<float>(py) + 0.5f) / s;
     Rgba* row = &pixels_[static_cast<size_t>(py - firstRow_) * static_cast<size_t>(width_)];
+    // A colour, or a gradient down the picture, is the same all along the row.
+    Rgba rowColour;
+    if constexpr (std::is_same_v<Colour, Rgba>)
+      rowColour = paint;
+    else if constexpr (std::is_same_v<Colour, VerticalGradientPaint>)
+      rowColour = paint(0, y);
     for (int px = px0; px < px1; ++px) {
       const float x = xs_[static_cast<size_t>(px - px0)];
       // Distance in pixels gives a one-pixel soft edge at every size.
       const float cover = std::clamp(0.5f - shape(x, y) * s, 0.f, 1.f);
       if (cover <= 0) continue;
-      if constexpr (std::is_same_v<Colour, Rgba>)
-        Blend(row[px], paint, cover);
+      if constexpr (std::is_same_v<Colour, Rgba> || std::is_same_v<Colour, VerticalGradientPaint>)
+        Blend(row[px], rowColour, cover);
       else
         Blend(row[px], paint(x, y), cover);
     }

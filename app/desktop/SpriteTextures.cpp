@@ -26,9 +26,9 @@ constexpr long kKeepFrames = 600;
 // Pictures are painted in bands of rows on several threads side by side, a band for every
 // kBandPixels pixels, of kBandRows rows at least, and at most kMostBands of them; by the thread
 // that asks and at most kHelpers others.
-constexpr long kBandPixels = 16 * 1024;
-constexpr int kBandRows = 8;
-constexpr long kMostBands = 64;
+constexpr long kBandPixels = 4 * 1024;
+constexpr int kBandRows = 4;
+constexpr long kMostBands = 128;
 constexpr unsigned kHelpers = 7;
 // Pictures up to this many pixels are turned into textures of their own. Each whole degree is a
 // pass over the pixels, so larger ones (a panel swinging) are left to the renderer to turn.
@@ -79,15 +79,22 @@ std::vector<std::uint8_t> TurnPixels(const std::vector<std::uint8_t>& src, int w
   return out;
 }
 
-// `pixels` (R, G, B, A bytes, or B, G, R, A) with `tint` in them as SDL's software blitters modulate
-// a copy: each colour channel times the tint's, divided by 255 and rounded down. Alpha is kept.
-void BakeTint(std::vector<std::uint8_t>& pixels, SDL_Color tint, bool bgra) {
+// `n` bytes of R, G, B, A (or B, G, R, A) pixels with `tint` in them as SDL's software blitters
+// modulate a copy: each colour channel times the tint's, divided by 255 and rounded down. Alpha is
+// kept.
+void BakeTint(std::uint8_t* pixels, size_t n, SDL_Color tint, bool bgra) {
   const unsigned r = bgra ? tint.b : tint.r, g = tint.g, b = bgra ? tint.r : tint.b;
-  for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+  for (size_t i = 0; i + 3 < n; i += 4) {
     pixels[i] = static_cast<std::uint8_t>(pixels[i] * r / 255);
     pixels[i + 1] = static_cast<std::uint8_t>(pixels[i + 1] * g / 255);
     pixels[i + 2] = static_cast<std::uint8_t>(pixels[i + 2] * b / 255);
   }
+}
+
+bool AllOpaque(const std::uint8_t* pixels, size_t n) {
+  for (size_t i = 3; i < n; i += 4)
+    if (pixels[i] != 255) return false;
+  return true;
 }
 
 // A picture painted in bands of rows by whichever threads get to them first: the one that asks
@@ -98,7 +105,8 @@ struct BandJob {
   ArtLook look;
   int w, h, bands;
   bool bgra;
-  std::vector<std::uint8_t> out;
+  std::optional<SDL_Color> tint;
+  std::uint8_t* out;  // w × h × 4 bytes, row after row
   std::atomic<int> next{0};
   std::mutex mutex;
   std::condition_variable finished;
@@ -116,7 +124,9 @@ struct BandJob {
         else
           canvas = Canvas::Band(w, h, first, end - first);
         ProceduralArt::Paint(sprite, look, *canvas);
-        canvas->ToRgba8(out.data() + static_cast<size_t>(first) * static_cast<size_t>(w) * 4, bgra);
+        std::uint8_t* rows = out + static_cast<size_t>(first) * static_cast<size_t>(w) * 4;
+        canvas->ToRgba8(rows, bgra);
+        if (tint) BakeTint(rows, static_cast<size_t>(end - first) * static_cast<size_t>(w) * 4, *tint, bgra);
       } catch (const std::exception& e) {  // the band stays clear; the picture is still made
         log::Error("cannot paint the sprite \"" + sprite + "\": " + e.what());
       }
@@ -128,21 +138,23 @@ struct BandJob {
 
 }  // namespace
 
-// `sprite` at `w` × `h` as RGBA bytes (BGRA with `bgra`). A large picture (a full-screen panel) is
-// painted in bands, this thread and the helpers side by side.
-std::vector<std::uint8_t> SpriteTextures::PaintPixels(const std::string& sprite, const ArtLook& look, int w, int h) {
+// `sprite` at `w` × `h` into `out` as RGBA bytes (BGRA with `bgra`), with `tint` in it if given.
+// A large picture (a full-screen panel) is painted in bands, this thread and the helpers side by
+// side.
+void SpriteTextures::PaintPixels(std::uint8_t* out, const std::string& sprite, const ArtLook& look, int w, int h,
+                                 const SDL_Color* tint) {
   const long pixels = static_cast<long>(w) * h;
   const int bands = helpers_.empty() ? 1
                                      : static_cast<int>(std::clamp(std::min(pixels / kBandPixels, static_cast<long>(h / kBandRows)),
                                                                    1L, kMostBands));
   auto job = std::make_shared<BandJob>();
   job->sprite = sprite, job->look = look, job->w = w, job->h = h, job->bands = bands, job->bgra = bgra_;
-  job->out.resize(static_cast<size_t>(pixels) * 4);
+  if (tint) job->tint = *tint;
+  job->out = out;
   for (size_t i = 0; i + 1 < static_cast<size_t>(bands) && i < helpers_.size(); ++i) helpers_[i]->Post([job] { job->Work(); });
   job->Work();
   std::unique_lock lock(job->mutex);
   job->finished.wait(lock, [&] { return job->done == bands; });
-  return std::move(job->out);
 }
 
 int SpriteTextures::Bucket(float pixels) {
@@ -248,22 +260,49 @@ SpriteTextures::Entry* SpriteTextures::Cached(const std::string& key, const std:
     owed.lastUsed = frame_;
     return &owed;
   }
-  std::vector<std::uint8_t> pixels = PaintPixels(sprite, look, w, h);
   ++painted_;
-  if (tint) BakeTint(pixels, *tint, bgra_);
-  Entry* entry = Store(key, sprite, pixels, w, h, ProceduralArt::IsOpaque(sprite));
-  // A tinted picture is never turned (only upright ones are tinted).
-  if (entry && !tint && static_cast<long>(w) * h <= kTurnedAtMost) entry->pixels = std::move(pixels);
+  const bool opaque = ProceduralArt::IsOpaque(sprite);
+  const bool turnable = !tint && static_cast<long>(w) * h <= kTurnedAtMost;  // only upright ones are tinted
+  // A picture that is not kept for turning is painted, on the software renderer, straight into its
+  // texture's own pixels: no picture of its own to fill, copy over and free.
+  if (!turnable && software_ && (format_ == SDL_PIXELFORMAT_RGBA32 || bgra_)) {
+    SDL_Texture* texture = MakeTexture(sprite, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!texture) return nullptr;
+    void* at = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &at, &pitch) == 0 && pitch == w * 4) {
+      auto* bytes = static_cast<std::uint8_t*>(at);
+      PaintPixels(bytes, sprite, look, w, h, tint);
+      const bool covered = opaque || AllOpaque(bytes, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+      SDL_UnlockTexture(texture);
+      return Keep(key, texture, w, h, covered);
+    }
+    SDL_DestroyTexture(texture);
+  }
+  std::vector<std::uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  PaintPixels(pixels.data(), sprite, look, w, h, tint);
+  Entry* entry = Store(key, sprite, pixels, w, h, opaque);
+  if (entry && turnable) entry->pixels = std::move(pixels);
   return entry;
+}
+
+SDL_Texture* SpriteTextures::MakeTexture(const std::string& sprite, int access, int w, int h) {
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, format_, access, w, h);
+  if (!texture) log::Error(std::string("cannot make a texture for the sprite \"") + sprite + "\": " + SDL_GetError());
+  return texture;
+}
+
+SpriteTextures::Entry* SpriteTextures::Keep(const std::string& key, SDL_Texture* texture, int w, int h, bool opaque) {
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  Entry& entry = cache_[key];
+  entry = {Painted{texture, w, h, opaque}, frame_, {}};
+  return &entry;
 }
 
 SpriteTextures::Entry* SpriteTextures::Store(const std::string& key, const std::string& sprite,
                                              const std::vector<std::uint8_t>& pixels, int w, int h, bool opaque) {
-  SDL_Texture* texture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, w, h);
-  if (!texture) {
-    log::Error(std::string("cannot make a texture for the sprite \"") + sprite + "\": " + SDL_GetError());
-    return nullptr;
-  }
+  SDL_Texture* texture = MakeTexture(sprite, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!texture) return nullptr;
   if (format_ == SDL_PIXELFORMAT_RGBA32 || bgra_) {
     SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
   } else {
@@ -271,14 +310,7 @@ SpriteTextures::Entry* SpriteTextures::Store(const std::string& key, const std::
     SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4, format_, converted.data(), w * 4);
     SDL_UpdateTexture(texture, nullptr, converted.data(), w * 4);
   }
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  if (!opaque) {
-    opaque = true;
-    for (size_t i = 3; i < pixels.size() && opaque; i += 4) opaque = pixels[i] == 255;
-  }
-  Entry& entry = cache_[key];
-  entry = {Painted{texture, w, h, opaque}, frame_, {}};
-  return &entry;
+  return Keep(key, texture, w, h, opaque || AllOpaque(pixels.data(), pixels.size()));
 }
 
 void SpriteTextures::EndFrame() {

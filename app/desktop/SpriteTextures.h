@@ -82,12 +82,18 @@ class SpriteTextures {
   // unpainted), with `tint` in it when given; null when no texture can be made.
   Entry* Cached(const std::string& key, const std::string& sprite, const ArtLook& look, int w, int h, bool paint,
                 const SDL_Color* tint = nullptr);
-  // `sprite` painted at `w` × `h`, in the renderer's byte order.
-  std::vector<std::uint8_t> PaintPixels(const std::string& sprite, const ArtLook& look, int w, int h);
+  // `sprite` painted at `w` × `h` into `out` (w × h × 4 bytes), in the renderer's byte order, with
+  // `tint` in it when given.
+  void PaintPixels(std::uint8_t* out, const std::string& sprite, const ArtLook& look, int w, int h,
+                   const SDL_Color* tint);
   // A texture holding `w` × `h` RGBA `pixels`, cached under `key`; `opaque` when every pixel is
   // known to be covered, else they are looked at.
   Entry* Store(const std::string& key, const std::string& sprite, const std::vector<std::uint8_t>& pixels, int w, int h,
                bool opaque = false);
+  // A `w` × `h` texture in the renderer's format, or null (logged).
+  SDL_Texture* MakeTexture(const std::string& sprite, int access, int w, int h);
+  // `texture` cached under `key`.
+  Entry* Keep(const std::string& key, SDL_Texture* texture, int w, int h, bool opaque);
 
   SDL_Renderer* renderer_;
   // The renderer's own texture format, when it has 32 bits a pixel: copies need no conversion.

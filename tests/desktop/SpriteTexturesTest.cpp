@@ -15,7 +15,7 @@ namespace {
 class DesktopSpriteTextures : public ::testing::Test {
  protected:
   void SetUp() override {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_RGBA32);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 320, 256, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(surface_, nullptr) << SDL_GetError();
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     ASSERT_NE(renderer_, nullptr) << SDL_GetError();
@@ -100,10 +100,10 @@ TEST_F(DesktopSpriteTextures, FirstAndHeldSizesArePaintedExactlyPassingOnesShare
 // renderer's byte order.
 TEST_F(DesktopSpriteTextures, ALargePictureIsThePicturePaintedWhole) {
   for (const char* sprite : {"Panel", "KitchenBackground"}) {
-    const SpriteTextures::Painted p = sprites_->Get(sprite, {}, 256, 240);
-    ASSERT_EQ(p.width, 256);
+    const SpriteTextures::Painted p = sprites_->Get(sprite, {}, 320, 240);
+    ASSERT_EQ(p.width, 320);
     const std::vector<SDL_Color> got = Pixels(p);
-    Canvas whole(256, 240);
+    Canvas whole(320, 240);
     ProceduralArt::Paint(sprite, {}, whole);
     const std::vector<std::uint8_t> want = whole.ToRgba8();
     int worst = 0;
