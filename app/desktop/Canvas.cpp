@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace bv::desktop {
 namespace {
@@ -60,27 +61,28 @@ void Canvas::ToRgba8(std::uint8_t* out, bool bgra) const {
     return static_cast<std::uint8_t>(scaled < 0 ? 0 : scaled > 255 ? 255 : scaled);
   };
   const float* in = &pixels_[0].r;
-  const size_t n = pixels_.size();
-  const size_t red = bgra ? 2 : 0, blue = bgra ? 0 : 2;
+  const size_t n = pixels_.size() * 4;
   size_t i = 0;
-  // Sixteen pixels at a time, put in order and then turned into bytes in a loop of a fixed length,
-  // which the compiler makes vector code.
-  constexpr size_t kRun = 16;
+  // Sixteen pixels at a time, in loops of a fixed length, which the compiler makes vector code:
+  // turned into bytes in the canvas's order, then red and blue swapped for B, G, R, A.
+  constexpr size_t kRun = 64;
   for (; i + kRun <= n; i += kRun) {
-    float ordered[kRun * 4];
-    for (size_t k = 0; k < kRun; ++k) {
-      ordered[k * 4 + red] = in[(i + k) * 4];
-      ordered[k * 4 + 1] = in[(i + k) * 4 + 1];
-      ordered[k * 4 + blue] = in[(i + k) * 4 + 2];
-      ordered[k * 4 + 3] = in[(i + k) * 4 + 3];
+    // Into a local run first: the output could overlap the canvas as far as the compiler knows.
+    std::uint8_t bytes[kRun];
+    for (size_t k = 0; k < kRun; ++k) bytes[k] = byte(in[i + k]);
+    if (bgra) {
+      std::uint32_t px[kRun / 4];
+      std::memcpy(px, bytes, kRun);
+      for (std::uint32_t& p : px) p = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+      std::memcpy(bytes, px, kRun);
     }
-    for (size_t k = 0; k < kRun * 4; ++k) out[i * 4 + k] = byte(ordered[k]);
+    std::memcpy(out + i, bytes, kRun);
   }
-  for (; i < n; ++i) {
-    out[i * 4 + red] = byte(in[i * 4]);
-    out[i * 4 + 1] = byte(in[i * 4 + 1]);
-    out[i * 4 + blue] = byte(in[i * 4 + 2]);
-    out[i * 4 + 3] = byte(in[i * 4 + 3]);
+  for (; i < n; i += 4) {
+    out[i + (bgra ? 2 : 0)] = byte(in[i]);
+    out[i + 1] = byte(in[i + 1]);
+    out[i + (bgra ? 0 : 2)] = byte(in[i + 2]);
+    out[i + 3] = byte(in[i + 3]);
   }
 }
 

@@ -83,12 +83,17 @@ std::vector<std::uint8_t> TurnPixels(const std::vector<std::uint8_t>& src, int w
 // modulate a copy: each colour channel times the tint's, divided by 255 and rounded down. Alpha is
 // kept.
 void BakeTint(std::uint8_t* pixels, size_t n, SDL_Color tint, bool bgra) {
-  const unsigned r = bgra ? tint.b : tint.r, g = tint.g, b = bgra ? tint.r : tint.b;
-  for (size_t i = 0; i + 3 < n; i += 4) {
-    pixels[i] = static_cast<std::uint8_t>(pixels[i] * r / 255);
-    pixels[i + 1] = static_cast<std::uint8_t>(pixels[i + 1] * g / 255);
-    pixels[i + 2] = static_cast<std::uint8_t>(pixels[i + 2] * b / 255);
-  }
+  // Alpha times 255 over 255 is itself, so every channel takes the same sum: in runs of a fixed
+  // length, which the compiler makes vector code.
+  const std::uint16_t mods[4] = {bgra ? tint.b : tint.r, tint.g, bgra ? tint.r : tint.b, 255};
+  constexpr size_t kRun = 64;
+  std::uint16_t mod[kRun];
+  for (size_t k = 0; k < kRun; ++k) mod[k] = mods[k % 4];
+  size_t i = 0;
+  for (; i + kRun <= n; i += kRun)
+    for (size_t k = 0; k < kRun; ++k)
+      pixels[i + k] = static_cast<std::uint8_t>(static_cast<unsigned>(pixels[i + k]) * mod[k] / 255);
+  for (; i < n; ++i) pixels[i] = static_cast<std::uint8_t>(static_cast<unsigned>(pixels[i]) * mods[i % 4] / 255);
 }
 
 bool AllOpaque(const std::uint8_t* pixels, size_t n) {
