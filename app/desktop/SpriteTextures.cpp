@@ -91,8 +91,11 @@ void BakeTint(std::uint8_t* pixels, size_t n, SDL_Color tint, bool bgra) {
   for (size_t k = 0; k < kRun; ++k) mod[k] = mods[k % 4];
   size_t i = 0;
   for (; i + kRun <= n; i += kRun)
-    for (size_t k = 0; k < kRun; ++k)
-      pixels[i + k] = static_cast<std::uint8_t>(static_cast<unsigned>(pixels[i + k]) * mod[k] / 255);
+    for (size_t k = 0; k < kRun; ++k) {
+      // At most 255 × 255: sixteen bits, so eight channels go in each vector.
+      const std::uint16_t product = static_cast<std::uint16_t>(pixels[i + k] * mod[k]);
+      pixels[i + k] = static_cast<std::uint8_t>(product / 255);
+    }
   for (; i < n; ++i) pixels[i] = static_cast<std::uint8_t>(static_cast<unsigned>(pixels[i]) * mods[i % 4] / 255);
 }
 
