@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace bv::desktop {
 namespace {
@@ -22,10 +23,6 @@ Rgba Rgba::Hex(std::uint32_t rgb, float a) {
           static_cast<float>(rgb & 0xff) / 255.f, a};
 }
 
-Rgba Rgba::Mix(Rgba o, float t) const {
-  return {r + (o.r - r) * t, g + (o.g - g) * t, b + (o.b - b) * t, a + (o.a - a) * t};
-}
-
 Rgba Rgba::Shade(float f) const {
   if (f <= 1) return {r * f, g * f, b * f, a};
   float t = std::min(f - 1, 1.f);
@@ -41,61 +38,55 @@ Canvas::Canvas(int width, int height, int firstRow, int rows)
       rows_(std::clamp(rows, 1, height_ - firstRow_)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(rows_), Rgba{0, 0, 0, 0}) {}
 
-void Canvas::Fill(const Sdf& shape, Rgba colour, float x0, float y0, float x1, float y1) {
-  Fill(shape, [colour](float, float) { return colour; }, x0, y0, x1, y1);
-}
-
-void Canvas::Fill(const Sdf& shape, const Paint& paint, float x0, float y0, float x1, float y1) {
-  const float s = ppu();
-  const int px0 = std::max(0, static_cast<int>(std::floor(x0 * s)) - 1);
-  const int py0 = std::max(firstRow_, static_cast<int>(std::floor(y0 * s)) - 1);
-  const int px1 = std::min(width_, static_cast<int>(std::ceil(x1 * s)) + 1);
-  const int py1 = std::min(firstRow_ + rows_, static_cast<int>(std::ceil(y1 * s)) + 1);
-  // The pixel centres' x, worked out once for all rows.
-  std::vector<float> xs;
-  for (int px = px0; px < px1; ++px) xs.push_back((static_cast<float>(px) + 0.5f) / s);
-  for (int py = py0; py < py1; ++py) {
-    const float y = (static_cast<float>(py) + 0.5f) / s;
-    for (int px = px0; px < px1; ++px) {
-      const float x = xs[static_cast<size_t>(px - px0)];
-      // Distance in pixels gives a one-pixel soft edge at every size.
-      const float cover = std::clamp(0.5f - shape(x, y) * s, 0.f, 1.f);
-      if (cover <= 0) continue;
-      Rgba src = paint(x, y);
-      const float sa = src.a * cover;
-      if (sa <= 0) continue;
-      Rgba& d = pixels_[static_cast<size_t>(py - firstRow_) * width_ + px];
-      if (sa == 1) {  // what the blend below comes to, without its divisions
-        d = {src.r, src.g, src.b, 1};
-        continue;
-      }
-      const float oa = sa + d.a * (1 - sa);
-      auto blend = [&](float sc, float dc) { return (sc * sa + dc * d.a * (1 - sa)) / oa; };
-      d = {blend(src.r, d.r), blend(src.g, d.g), blend(src.b, d.b), oa};
-    }
-  }
+void Canvas::MoveBand(int firstRow, int rows) {
+  firstRow_ = std::clamp(firstRow, 0, height_ - 1);
+  rows_ = std::clamp(rows, 1, height_ - firstRow_);
+  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(rows_), Rgba{0, 0, 0, 0});
 }
 
 Rgba Canvas::At(int x, int y) const { return pixels_[static_cast<size_t>(y - firstRow_) * width_ + x]; }
 
 std::vector<std::uint8_t> Canvas::ToRgba8(bool bgra) const {
   std::vector<std::uint8_t> out(pixels_.size() * 4);
-  const size_t red = bgra ? 2 : 0, blue = bgra ? 0 : 2;
-  // Rounded by adding a half rather than with lround, which is a library call per channel: a
-  // full-screen picture has two million of them.
-  auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
-  for (size_t i = 0; i < pixels_.size(); ++i) {
-    out[i * 4 + red] = byte(pixels_[i].r);
-    out[i * 4 + 1] = byte(pixels_[i].g);
-    out[i * 4 + blue] = byte(pixels_[i].b);
-    out[i * 4 + 3] = byte(pixels_[i].a);
-  }
+  ToRgba8(out.data(), bgra);
   return out;
 }
 
-Canvas::Sdf Canvas::Circle(float cx, float cy, float r) {
-  return [=](float x, float y) { return Len(x - cx, y - cy) - r; };
+void Canvas::ToRgba8(std::uint8_t* out, bool bgra) const {
+  // Rounded by adding a half rather than with lround, which is a library call per channel: a
+  // full-screen picture has two million of them. Clamped after scaling, as a whole number, which
+  // comes to the same byte as clamping the colour first, without a branch.
+  auto byte = [](float v) {
+    const int scaled = static_cast<int>(v * 255.f + 0.5f);
+    return static_cast<std::uint8_t>(scaled < 0 ? 0 : scaled > 255 ? 255 : scaled);
+  };
+  const float* in = &pixels_[0].r;
+  const size_t n = pixels_.size() * 4;
+  size_t i = 0;
+  // Sixteen pixels at a time, in loops of a fixed length, which the compiler makes vector code:
+  // turned into bytes in the canvas's order, then red and blue swapped for B, G, R, A.
+  constexpr size_t kRun = 64;
+  for (; i + kRun <= n; i += kRun) {
+    // Into a local run first: the output could overlap the canvas as far as the compiler knows.
+    std::uint8_t bytes[kRun];
+    for (size_t k = 0; k < kRun; ++k) bytes[k] = byte(in[i + k]);
+    if (bgra) {
+      std::uint32_t px[kRun / 4];
+      std::memcpy(px, bytes, kRun);
+      for (std::uint32_t& p : px) p = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+      std::memcpy(bytes, px, kRun);
+    }
+    std::memcpy(out + i, bytes, kRun);
+  }
+  for (; i < n; i += 4) {
+    out[i + (bgra ? 2 : 0)] = byte(in[i]);
+    out[i + 1] = byte(in[i + 1]);
+    out[i + (bgra ? 0 : 2)] = byte(in[i + 2]);
+    out[i + 3] = byte(in[i + 3]);
+  }
 }
+
+Canvas::CircleShape Canvas::Circle(float cx, float cy, float r) { return {cx, cy, r}; }
 
 Canvas::Sdf Canvas::Ellipse(float cx, float cy, float rx, float ry) {
   // Scaled circle distance, corrected by the gradient length: close enough for edges.
@@ -108,14 +99,9 @@ Canvas::Sdf Canvas::Ellipse(float cx, float cy, float rx, float ry) {
   };
 }
 
-Canvas::Sdf Canvas::RoundRect(float x0, float y0, float x1, float y1, float radius) {
-  const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+Canvas::RoundRectShape Canvas::RoundRect(float x0, float y0, float x1, float y1, float radius) {
   const float hx = (x1 - x0) / 2, hy = (y1 - y0) / 2;
-  const float r = std::min({radius, hx, hy});
-  return [=](float x, float y) {
-    float qx = std::fabs(x - cx) - hx + r, qy = std::fabs(y - cy) - hy + r;
-    return Len(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) - r;
-  };
+  return {(x0 + x1) / 2, (y0 + y1) / 2, hx, hy, std::min({radius, hx, hy})};
 }
 
 Canvas::Sdf Canvas::Capsule(float ax, float ay, float bx, float by, float r) {
@@ -165,8 +151,8 @@ Canvas::Sdf Canvas::Rotate(Sdf shape, float cx, float cy, float degrees) {
   };
 }
 
-Canvas::Paint Canvas::VerticalGradient(float y0, Rgba top, float y1, Rgba bottom) {
-  return [=](float, float y) { return top.Mix(bottom, std::clamp((y - y0) / (y1 - y0), 0.f, 1.f)); };
+Canvas::VerticalGradientPaint Canvas::VerticalGradient(float y0, Rgba top, float y1, Rgba bottom) {
+  return {y0, y1, top, bottom};
 }
 
 Canvas::Paint Canvas::RadialGradient(float cx, float cy, float r, Rgba inner, Rgba outer) {

@@ -207,8 +207,10 @@ void Token(const Box& b, Rgba colour) {
 // ---------------------------------------------------------------- UI
 
 void PaintPanel(Canvas& c, const ArtLook&) {
+  // Filled with Canvas's own shapes rather than the box's: they are worked out inline.
   Box b = Box::Whole(c);
-  b.fill(b.rrect(0, 0, 1, 1, 0), b.vgrad(0, Rgba::Hex(0xFFFFFF), 1, Rgba::Hex(0xEFE8DE)));
+  c.Fill(Canvas::RoundRect(0, 0, b.w, 1, 0), Canvas::VerticalGradient(0, Rgba::Hex(0xFFFFFF), 1, Rgba::Hex(0xEFE8DE)), 0, 0,
+         b.w, 1);
   // Faint polka dots, like a tablecloth; the panel's colour tints them with the rest.
   // Each dot is filled over its own box only: a full-screen panel has some three hundred.
   const float step = 0.045f, r = step * 0.16f;

@@ -31,10 +31,14 @@ constexpr SDL_Color kLetterbox{42, 26, 16, 255};
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
+SDL_Color Bytes(const Color& c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+
 void Tint(const SpriteTextures::Painted& p, const Color& c) {
-  SDL_SetTextureColorMod(p.texture, Byte(c.r), Byte(c.g), Byte(c.b));
-  SDL_SetTextureAlphaMod(p.texture, Byte(c.a));
-  SDL_SetTextureBlendMode(p.texture, p.opaque && c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  // A tinted picture has the colour in it already (and is opaque in it).
+  const SDL_Color k = p.tinted ? SDL_Color{255, 255, 255, 255} : Bytes(c);
+  SDL_SetTextureColorMod(p.texture, k.r, k.g, k.b);
+  SDL_SetTextureAlphaMod(p.texture, k.a);
+  SDL_SetTextureBlendMode(p.texture, p.opaque && (p.tinted || c.a >= 1) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 // A box of `w` × `h` centred at `at`; when the texture is within a pixel of that size, exactly
@@ -259,7 +263,8 @@ void SceneDrawer::DrawUi(const SceneObject& o, bool hidden) {
       const SpriteTurn turn = TurnOf(o, scale, false);
       if (hidden) {
         sprites_.Unseen(image->sprite, {}, w, h);
-      } else if (const SpriteTextures::Painted p = sprites_.Get(image->sprite, {}, w, h, turn); p.texture) {
+      } else if (const SpriteTextures::Painted p = sprites_.Get(image->sprite, {}, w, h, turn, Bytes(image->color));
+                 p.texture) {
         Tint(p, image->color);
         Copy(renderer_, p, at, w, h, turn);
       }

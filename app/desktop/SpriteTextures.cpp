@@ -8,9 +8,11 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -24,9 +26,9 @@ constexpr long kKeepFrames = 600;
 // Pictures are painted in bands of rows on several threads side by side, a band for every
 // kBandPixels pixels, of kBandRows rows at least, and at most kMostBands of them; by the thread
 // that asks and at most kHelpers others.
-constexpr long kBandPixels = 16 * 1024;
-constexpr int kBandRows = 8;
-constexpr long kMostBands = 64;
+constexpr long kBandPixels = 4 * 1024;
+constexpr int kBandRows = 4;
+constexpr long kMostBands = 128;
 constexpr unsigned kHelpers = 7;
 // Pictures up to this many pixels are turned into textures of their own. Each whole degree is a
 // pass over the pixels, so larger ones (a panel swinging) are left to the renderer to turn.
@@ -77,6 +79,32 @@ std::vector<std::uint8_t> TurnPixels(const std::vector<std::uint8_t>& src, int w
   return out;
 }
 
+// `n` bytes of R, G, B, A (or B, G, R, A) pixels with `tint` in them as SDL's software blitters
+// modulate a copy: each colour channel times the tint's, divided by 255 and rounded down. Alpha is
+// kept.
+void BakeTint(std::uint8_t* pixels, size_t n, SDL_Color tint, bool bgra) {
+  // Alpha times 255 over 255 is itself, so every channel takes the same sum: in runs of a fixed
+  // length, which the compiler makes vector code.
+  const std::uint16_t mods[4] = {bgra ? tint.b : tint.r, tint.g, bgra ? tint.r : tint.b, 255};
+  constexpr size_t kRun = 64;
+  std::uint16_t mod[kRun];
+  for (size_t k = 0; k < kRun; ++k) mod[k] = mods[k % 4];
+  size_t i = 0;
+  for (; i + kRun <= n; i += kRun)
+    for (size_t k = 0; k < kRun; ++k) {
+      // At most 255 × 255: sixteen bits, so eight channels go in each vector.
+      const std::uint16_t product = static_cast<std::uint16_t>(pixels[i + k] * mod[k]);
+      pixels[i + k] = static_cast<std::uint8_t>(product / 255);
+    }
+  for (; i < n; ++i) pixels[i] = static_cast<std::uint8_t>(static_cast<unsigned>(pixels[i]) * mods[i % 4] / 255);
+}
+
+bool AllOpaque(const std::uint8_t* pixels, size_t n) {
+  for (size_t i = 3; i < n; i += 4)
+    if (pixels[i] != 255) return false;
+  return true;
+}
+
 // A picture painted in bands of rows by whichever threads get to them first: the one that asks
 // and the helpers. A helper that starts late finds no band left and does nothing, so the picture
 // never waits for a thread the machine is slow to run.
@@ -85,21 +113,28 @@ struct BandJob {
   ArtLook look;
   int w, h, bands;
   bool bgra;
-  std::vector<std::uint8_t> out;
+  std::optional<SDL_Color> tint;
+  std::uint8_t* out;  // w × h × 4 bytes, row after row
   std::atomic<int> next{0};
   std::mutex mutex;
   std::condition_variable finished;
   int done = 0;
 
-  // Paints bands until none is left to take.
+  // Paints bands until none is left to take, each into the same canvas and from there straight
+  // into its rows of the picture.
   void Work() {
+    std::optional<Canvas> canvas;
     for (int band; (band = next.fetch_add(1)) < bands;) {
       try {
         const int first = h * band / bands, end = h * (band + 1) / bands;
-        Canvas canvas = Canvas::Band(w, h, first, end - first);
-        ProceduralArt::Paint(sprite, look, canvas);
-        const std::vector<std::uint8_t> rows = canvas.ToRgba8(bgra);
-        std::copy(rows.begin(), rows.end(), out.begin() + static_cast<long>(first) * w * 4);
+        if (canvas)
+          canvas->MoveBand(first, end - first);
+        else
+          canvas = Canvas::Band(w, h, first, end - first);
+        ProceduralArt::Paint(sprite, look, *canvas);
+        std::uint8_t* rows = out + static_cast<size_t>(first) * static_cast<size_t>(w) * 4;
+        canvas->ToRgba8(rows, bgra);
+        if (tint) BakeTint(rows, static_cast<size_t>(end - first) * static_cast<size_t>(w) * 4, *tint, bgra);
       } catch (const std::exception& e) {  // the band stays clear; the picture is still made
         log::Error("cannot paint the sprite \"" + sprite + "\": " + e.what());
       }
@@ -111,21 +146,23 @@ struct BandJob {
 
 }  // namespace
 
-// `sprite` at `w` × `h` as RGBA bytes (BGRA with `bgra`). A large picture (a full-screen panel) is
-// painted in bands, this thread and the helpers side by side.
-std::vector<std::uint8_t> SpriteTextures::PaintPixels(const std::string& sprite, const ArtLook& look, int w, int h) {
+// `sprite` at `w` × `h` into `out` as RGBA bytes (BGRA with `bgra`), with `tint` in it if given.
+// A large picture (a full-screen panel) is painted in bands, this thread and the helpers side by
+// side.
+void SpriteTextures::PaintPixels(std::uint8_t* out, const std::string& sprite, const ArtLook& look, int w, int h,
+                                 const SDL_Color* tint) {
   const long pixels = static_cast<long>(w) * h;
   const int bands = helpers_.empty() ? 1
                                      : static_cast<int>(std::clamp(std::min(pixels / kBandPixels, static_cast<long>(h / kBandRows)),
                                                                    1L, kMostBands));
   auto job = std::make_shared<BandJob>();
   job->sprite = sprite, job->look = look, job->w = w, job->h = h, job->bands = bands, job->bgra = bgra_;
-  job->out.resize(static_cast<size_t>(pixels) * 4);
+  if (tint) job->tint = *tint;
+  job->out = out;
   for (size_t i = 0; i + 1 < static_cast<size_t>(bands) && i < helpers_.size(); ++i) helpers_[i]->Post([job] { job->Work(); });
   job->Work();
   std::unique_lock lock(job->mutex);
   job->finished.wait(lock, [&] { return job->done == bands; });
-  return std::move(job->out);
 }
 
 int SpriteTextures::Bucket(float pixels) {
@@ -142,6 +179,7 @@ SpriteTextures::SpriteTextures(SDL_Renderer* renderer) : renderer_(renderer), fo
       SDL_BYTESPERPIXEL(info.texture_formats[0]) == 4 && SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[0]))
     format_ = info.texture_formats[0];
   bgra_ = format_ == SDL_PIXELFORMAT_BGRA32;
+  software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   // Started now, so they are running by the time the first frame's pictures are painted.
   const unsigned helpers = std::min(std::max(std::thread::hardware_concurrency(), 1u) - 1, kHelpers);
   try {
@@ -156,16 +194,16 @@ SpriteTextures::~SpriteTextures() {
 }
 
 SpriteTextures::Painted SpriteTextures::Get(const std::string& sprite, const ArtLook& look, float width, float height,
-                                            const SpriteTurn& turn) {
-  return Serve(sprite, look, width, height, turn, true);
+                                            const SpriteTurn& turn, SDL_Color tint) {
+  return Serve(sprite, look, width, height, turn, tint, true);
 }
 
 void SpriteTextures::Unseen(const std::string& sprite, const ArtLook& look, float width, float height) {
-  Serve(sprite, look, width, height, {}, false);
+  Serve(sprite, look, width, height, {}, {255, 255, 255, 255}, false);
 }
 
 SpriteTextures::Painted SpriteTextures::Serve(const std::string& sprite, const ArtLook& look, float width, float height,
-                                              const SpriteTurn& turn, bool paint) {
+                                              const SpriteTurn& turn, SDL_Color tint, bool paint) {
   if (!(width >= 0.5f) || !(height >= 0.5f)) return {};
   std::string name = sprite;
   if (ProceduralArt::HasLooks(sprite))
@@ -189,13 +227,22 @@ SpriteTextures::Painted SpriteTextures::Serve(const std::string& sprite, const A
     }
     asked_.erase(asked);
   }
-  const Entry* upright = Cached(exact, sprite, look, w, h, paint);
-  if (!upright || !paint) return {};
-
   const double angle = std::isfinite(turn.degrees) ? turn.degrees : 0;
   const int degrees = static_cast<int>(std::lround(std::fmod(std::fmod(angle, 360.0) + 360.0, 360.0))) % 360;
-  if (degrees == 0 && !turn.flipX && !turn.flipY) return upright->painted;
-  if (static_cast<long>(w) * h > kTurnedAtMost) return upright->painted;
+  const bool upright = degrees == 0 && !turn.flipX && !turn.flipY;
+  // An opaque picture copied unscaled and unblended in a colour: the colour goes into its texture.
+  if (paint && software_ && upright && tint.a == 255 && (tint.r & tint.g & tint.b) != 255 && ProceduralArt::IsOpaque(sprite)) {
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "~%02x%02x%02x", tint.r, tint.g, tint.b);
+    Entry* tinted = Cached(exact + colour, sprite, look, w, h, paint, &tint);
+    if (!tinted) return {};
+    tinted->painted.tinted = true;
+    return tinted->painted;
+  }
+  const Entry* plain = Cached(exact, sprite, look, w, h, paint);
+  if (!plain || !paint) return {};
+  if (upright) return plain->painted;
+  if (static_cast<long>(w) * h > kTurnedAtMost) return plain->painted;
   const std::string key =
       exact + "/" + std::to_string(degrees) + (turn.flipX ? "x" : "") + (turn.flipY ? "y" : "");
   if (auto it = cache_.find(key); it != cache_.end()) {
@@ -203,7 +250,7 @@ SpriteTextures::Painted SpriteTextures::Serve(const std::string& sprite, const A
     return it->second.painted;
   }
   int tw = 0, th = 0;
-  const std::vector<std::uint8_t> pixels = TurnPixels(upright->pixels, w, h, degrees, turn, tw, th);
+  const std::vector<std::uint8_t> pixels = TurnPixels(plain->pixels, w, h, degrees, turn, tw, th);
   Entry* turned = Store(key, sprite, pixels, tw, th);
   if (!turned) return {};
   turned->painted.turned = true;
@@ -211,7 +258,7 @@ SpriteTextures::Painted SpriteTextures::Serve(const std::string& sprite, const A
 }
 
 SpriteTextures::Entry* SpriteTextures::Cached(const std::string& key, const std::string& sprite, const ArtLook& look,
-                                              int w, int h, bool paint) {
+                                              int w, int h, bool paint, const SDL_Color* tint) {
   if (auto it = cache_.find(key); it != cache_.end() && (it->second.painted.texture || !paint)) {
     it->second.lastUsed = frame_;
     return &it->second;
@@ -221,20 +268,49 @@ SpriteTextures::Entry* SpriteTextures::Cached(const std::string& key, const std:
     owed.lastUsed = frame_;
     return &owed;
   }
-  std::vector<std::uint8_t> pixels = PaintPixels(sprite, look, w, h);
   ++painted_;
-  Entry* entry = Store(key, sprite, pixels, w, h);
-  if (entry && static_cast<long>(w) * h <= kTurnedAtMost) entry->pixels = std::move(pixels);
+  const bool opaque = ProceduralArt::IsOpaque(sprite);
+  const bool turnable = !tint && static_cast<long>(w) * h <= kTurnedAtMost;  // only upright ones are tinted
+  // A picture that is not kept for turning is painted, on the software renderer, straight into its
+  // texture's own pixels: no picture of its own to fill, copy over and free.
+  if (!turnable && software_ && (format_ == SDL_PIXELFORMAT_RGBA32 || bgra_)) {
+    SDL_Texture* texture = MakeTexture(sprite, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!texture) return nullptr;
+    void* at = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &at, &pitch) == 0 && pitch == w * 4) {
+      auto* bytes = static_cast<std::uint8_t*>(at);
+      PaintPixels(bytes, sprite, look, w, h, tint);
+      const bool covered = opaque || AllOpaque(bytes, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+      SDL_UnlockTexture(texture);
+      return Keep(key, texture, w, h, covered);
+    }
+    SDL_DestroyTexture(texture);
+  }
+  std::vector<std::uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  PaintPixels(pixels.data(), sprite, look, w, h, tint);
+  Entry* entry = Store(key, sprite, pixels, w, h, opaque);
+  if (entry && turnable) entry->pixels = std::move(pixels);
   return entry;
 }
 
+SDL_Texture* SpriteTextures::MakeTexture(const std::string& sprite, int access, int w, int h) {
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, format_, access, w, h);
+  if (!texture) log::Error(std::string("cannot make a texture for the sprite \"") + sprite + "\": " + SDL_GetError());
+  return texture;
+}
+
+SpriteTextures::Entry* SpriteTextures::Keep(const std::string& key, SDL_Texture* texture, int w, int h, bool opaque) {
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  Entry& entry = cache_[key];
+  entry = {Painted{texture, w, h, opaque}, frame_, {}};
+  return &entry;
+}
+
 SpriteTextures::Entry* SpriteTextures::Store(const std::string& key, const std::string& sprite,
-                                             const std::vector<std::uint8_t>& pixels, int w, int h) {
-  SDL_Texture* texture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, w, h);
-  if (!texture) {
-    log::Error(std::string("cannot make a texture for the sprite \"") + sprite + "\": " + SDL_GetError());
-    return nullptr;
-  }
+                                             const std::vector<std::uint8_t>& pixels, int w, int h, bool opaque) {
+  SDL_Texture* texture = MakeTexture(sprite, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!texture) return nullptr;
   if (format_ == SDL_PIXELFORMAT_RGBA32 || bgra_) {
     SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
   } else {
@@ -242,12 +318,7 @@ SpriteTextures::Entry* SpriteTextures::Store(const std::string& key, const std::
     SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4, format_, converted.data(), w * 4);
     SDL_UpdateTexture(texture, nullptr, converted.data(), w * 4);
   }
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  bool opaque = true;
-  for (size_t i = 3; i < pixels.size() && opaque; i += 4) opaque = pixels[i] == 255;
-  Entry& entry = cache_[key];
-  entry = {Painted{texture, w, h, opaque}, frame_, {}};
-  return &entry;
+  return Keep(key, texture, w, h, opaque || AllOpaque(pixels.data(), pixels.size()));
 }
 
 void SpriteTextures::EndFrame() {

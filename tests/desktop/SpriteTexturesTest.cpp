@@ -15,7 +15,7 @@ namespace {
 class DesktopSpriteTextures : public ::testing::Test {
  protected:
   void SetUp() override {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_RGBA32);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 320, 256, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(surface_, nullptr) << SDL_GetError();
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     ASSERT_NE(renderer_, nullptr) << SDL_GetError();
@@ -35,13 +35,13 @@ class DesktopSpriteTextures : public ::testing::Test {
     }
     return p;
   }
-  // The texture's RGBA pixels, copied as they are onto a cleared surface.
-  std::vector<SDL_Color> Pixels(const SpriteTextures::Painted& p) {
+  // The texture's RGBA pixels, copied as they are (or modulated by `mod`) onto a cleared surface.
+  std::vector<SDL_Color> Pixels(const SpriteTextures::Painted& p, SDL_Color mod = {255, 255, 255, 255}) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderClear(renderer_);
     SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(p.texture, 255, 255, 255);
+    SDL_SetTextureColorMod(p.texture, mod.r, mod.g, mod.b);
     SDL_SetTextureAlphaMod(p.texture, 255);
     const SDL_Rect dst{0, 0, p.width, p.height};
     SDL_RenderCopy(renderer_, p.texture, nullptr, &dst);
@@ -100,16 +100,31 @@ TEST_F(DesktopSpriteTextures, FirstAndHeldSizesArePaintedExactlyPassingOnesShare
 // renderer's byte order.
 TEST_F(DesktopSpriteTextures, ALargePictureIsThePicturePaintedWhole) {
   for (const char* sprite : {"Panel", "KitchenBackground"}) {
-    const SpriteTextures::Painted p = sprites_->Get(sprite, {}, 256, 240);
-    ASSERT_EQ(p.width, 256);
+    const SpriteTextures::Painted p = sprites_->Get(sprite, {}, 320, 240);
+    ASSERT_EQ(p.width, 320);
     const std::vector<SDL_Color> got = Pixels(p);
-    Canvas whole(256, 240);
+    Canvas whole(320, 240);
     ProceduralArt::Paint(sprite, {}, whole);
     const std::vector<std::uint8_t> want = whole.ToRgba8();
     int worst = 0;
     for (size_t i = 0; i < got.size(); ++i)
       worst = std::max(worst, Distance(got[i], {want[i * 4], want[i * 4 + 1], want[i * 4 + 2], want[i * 4 + 3]}));
     EXPECT_EQ(worst, 0) << sprite;
+  }
+}
+
+// An opaque picture asked for in a colour is kept with the colour in it: copied plainly, it is
+// the very picture SDL's software renderer makes of the plain one modulated by that colour.
+TEST_F(DesktopSpriteTextures, ATintedPanelIsThePlainOneAsSdlModulatesIt) {
+  const SpriteTextures::Painted plain = sprites_->Get("Panel", {}, 61, 47);
+  for (const SDL_Color tint : {SDL_Color{252, 222, 153, 255}, {1, 128, 254, 255}, {0, 255, 77, 255}}) {
+    const SpriteTextures::Painted tinted = sprites_->Get("Panel", {}, 61, 47, {}, tint);
+    ASSERT_TRUE(tinted.tinted);
+    ASSERT_NE(tinted.texture, plain.texture);
+    const std::vector<SDL_Color> want = Pixels(plain, tint), got = Pixels(tinted);
+    int worst = 0;
+    for (size_t i = 0; i < got.size(); ++i) worst = std::max(worst, Distance(got[i], want[i]));
+    EXPECT_EQ(worst, 0) << int{tint.r} << " " << int{tint.g} << " " << int{tint.b};
   }
 }
 
