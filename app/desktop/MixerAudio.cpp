@@ -1,11 +1,12 @@
 #include "MixerAudio.h"
 
+#include "MixerLibrary.h"
+
 #include "platform/audio/SoundSource.h"
 #include "platform/engine/FramePump.h"
 #include "platform/log/Log.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -45,14 +46,16 @@ bool MixerAudio::Open(std::string* error) {
     return false;
   }
   QuietenAlsa();
-  if (Mix_OpenAudio(def_.sampleRate, AUDIO_S16SYS, 2, def_.bufferSamples) != 0) {
-    if (error) *error = Mix_GetError();
+  const MixerLibrary* mix = MixerLibrary::Load(error);
+  if (!mix || mix->OpenAudio(def_.sampleRate, AUDIO_S16SYS, 2, def_.bufferSamples) != 0) {
+    if (mix && error) *error = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
+  mix_ = mix;
   SoundWorker::Device device;
-  Mix_QuerySpec(&device.rate, &device.format, &device.channels);
-  owner_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), nullptr);
+  mix_->QuerySpec(&device.rate, &device.format, &device.channels);
+  owner_.assign(static_cast<size_t>(mix_->AllocateChannels(kFirstChannels)), nullptr);
   worker_ = std::make_unique<SoundWorker>(SoundSynth::Clips(), device, SoundCache(def_.cacheDir), def_.render);
   return true;
 }
@@ -61,10 +64,10 @@ MixerAudio::~MixerAudio() {
   FramePump::Remove(pump_);
   if (!worker_) return;
   worker_.reset();
-  Mix_HaltChannel(-1);
+  mix_->HaltChannel(-1);
   for (auto& [name, clip] : bank_)
-    if (clip.chunk) Mix_FreeChunk(clip.chunk);
-  Mix_CloseAudio();
+    if (clip.chunk) mix_->FreeChunk(clip.chunk);
+  mix_->CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   // Said at the end of the session: a line logged when it happened would stand in a trace at a
   // place that depends on how fast this machine made the clips.
@@ -77,7 +80,7 @@ void MixerAudio::Update(double realSeconds) {
   for (SoundWorker::Clip& made : worker_->TakeFinished()) {
     Clip& clip = bank_[made.name];
     clip.bytes = std::move(made.bytes);
-    if (!clip.bytes.empty() && !(clip.chunk = Mix_QuickLoad_RAW(clip.bytes.data(), static_cast<Uint32>(clip.bytes.size()))))
+    if (!clip.bytes.empty() && !(clip.chunk = mix_->QuickLoad_RAW(clip.bytes.data(), static_cast<Uint32>(clip.bytes.size()))))
       problems_.push_back("cannot prepare the sound \"" + made.name + "\": " + Mix_GetError());
   }
   for (std::string& problem : worker_->TakeProblems()) problems_.push_back(std::move(problem));
@@ -102,14 +105,14 @@ int MixerAudio::ChannelOf(const SoundSource& source) const {
   auto it = channel_.find(&source);
   if (it == channel_.end()) return -1;
   const int ch = it->second;
-  return owner_[static_cast<size_t>(ch)] == &source && Mix_Playing(ch) ? ch : -1;
+  return owner_[static_cast<size_t>(ch)] == &source && mix_->Playing(ch) ? ch : -1;
 }
 
 int MixerAudio::FreeChannel() {
   for (size_t ch = 0; ch < owner_.size(); ++ch)
-    if (!Mix_Playing(static_cast<int>(ch))) return static_cast<int>(ch);
+    if (!mix_->Playing(static_cast<int>(ch))) return static_cast<int>(ch);
   const size_t more = owner_.size() + 8;
-  owner_.resize(static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(more))), nullptr);
+  owner_.resize(static_cast<size_t>(mix_->AllocateChannels(static_cast<int>(more))), nullptr);
   return owner_.size() == more ? static_cast<int>(more - 8) : -1;
 }
 
@@ -134,23 +137,23 @@ void MixerAudio::Start(const SoundSource& source, Mix_Chunk* chunk) {
   // A source plays from the start again on its own channel; otherwise it takes a free one. The
   // volume is set before the sound starts, so a muted source never leaks a first buffer.
   int ch = ChannelOf(source);
-  if (ch >= 0) Mix_HaltChannel(ch);
+  if (ch >= 0) mix_->HaltChannel(ch);
   if (ch < 0) ch = FreeChannel();
   if (ch < 0) return;
   if (const SoundSource* previous = owner_[static_cast<size_t>(ch)]; previous && previous != &source) channel_.erase(previous);
   owner_[static_cast<size_t>(ch)] = &source;
   channel_[&source] = ch;
-  Mix_Volume(ch, VolumeOf(source, source.mute()));
-  Mix_PlayChannel(ch, chunk, source.loop ? -1 : 0);
+  mix_->Volume(ch, VolumeOf(source, source.mute()));
+  mix_->PlayChannelTimed(ch, chunk, source.loop ? -1 : 0, -1);
 }
 
 void MixerAudio::Stop(const SoundSource& source) {
   Release(source);
-  if (int ch = ChannelOf(source); ch >= 0) Mix_HaltChannel(ch);
+  if (int ch = ChannelOf(source); ch >= 0) mix_->HaltChannel(ch);
 }
 
 void MixerAudio::SetMute(const SoundSource& source, bool mute) {
-  if (int ch = ChannelOf(source); ch >= 0) Mix_Volume(ch, VolumeOf(source, mute));
+  if (int ch = ChannelOf(source); ch >= 0) mix_->Volume(ch, VolumeOf(source, mute));
 }
 
 void MixerAudio::Forget(const SoundSource& source) {
@@ -160,7 +163,7 @@ void MixerAudio::Forget(const SoundSource& source) {
   const int ch = it->second;
   if (owner_[static_cast<size_t>(ch)] == &source) {
     // A freed one-shot may ring out; a freed loop would never end.
-    if (source.loop && Mix_Playing(ch)) Mix_HaltChannel(ch);
+    if (source.loop && mix_->Playing(ch)) mix_->HaltChannel(ch);
     owner_[static_cast<size_t>(ch)] = nullptr;
   }
   channel_.erase(it);

@@ -17,6 +17,8 @@ struct Mix_Chunk;
 
 namespace bv::desktop {
 
+struct MixerLibrary;
+
 // The desktop sound backend: SDL2_mixer with a small buffer, every clip made by a SoundWorker
 // while the game already runs. Each playing source holds one mixer channel; a muted source plays
 // on a channel at volume 0, so unmuting it mid-sound makes it audible from there on.
@@ -41,9 +43,10 @@ class MixerAudio : public AudioBackend {
 
   // Takes the game's sounds at once; they are held until Open has the device.
   explicit MixerAudio(Def def);
-  // Starts SDL's audio, opens the device and starts making the clips; the sounds held so far
-  // start as their clips are ready. Opening takes a while (the sound server, the mixer, the
-  // worker's start), so the window calls it once its first frame is on screen. False with the
+  // Starts SDL's audio, loads SDL2_mixer (MixerLibrary), opens the device and starts making the
+  // clips; the sounds held so far start as their clips are ready. Opening takes a while (the
+  // mixer's libraries, the sound server, the worker's start), so the window calls it once its
+  // first frame is on screen. False with the
   // reason in `error` when there is no device; the game then runs silent on the headless recorder.
   bool Open(std::string* error);
   // Stops the clip being made (within a note) and closes the device.
@@ -88,6 +91,7 @@ class MixerAudio : public AudioBackend {
   std::vector<std::string> problems_;
   Def def_;
   int pump_ = -1;
+  const MixerLibrary* mix_ = nullptr;     // null until the device is open
   std::unique_ptr<SoundWorker> worker_;  // null until the device is open
 };
 
