@@ -1,10 +1,8 @@
 #include "MixerLibrary.h"
 
 #ifndef __EMSCRIPTEN__
-#include <dlfcn.h>
+#include "platform/engine/LibraryCalls.h"
 #endif
-
-#include <type_traits>
 
 namespace bv::desktop {
 
@@ -18,27 +16,20 @@ const MixerLibrary* MixerLibrary::Load(std::string* error) {
 #else
   static std::string failure;
   static const MixerLibrary* const loaded = []() -> const MixerLibrary* {
-    void* library = ::dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-      failure = std::string("cannot load SDL2_mixer: ") + ::dlerror();
-      return nullptr;
-    }
     static MixerLibrary calls;
-    auto bind = [&](auto& call, const char* name) {
-      call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(::dlsym(library, name));
-      if (!call && failure.empty()) failure = std::string("SDL2_mixer has no ") + name;
-    };
-    bind(calls.OpenAudio, "Mix_OpenAudio");
-    bind(calls.QuerySpec, "Mix_QuerySpec");
-    bind(calls.AllocateChannels, "Mix_AllocateChannels");
-    bind(calls.QuickLoad_RAW, "Mix_QuickLoad_RAW");
-    bind(calls.FreeChunk, "Mix_FreeChunk");
-    bind(calls.PlayChannelTimed, "Mix_PlayChannelTimed");
-    bind(calls.HaltChannel, "Mix_HaltChannel");
-    bind(calls.Playing, "Mix_Playing");
-    bind(calls.Volume, "Mix_Volume");
-    bind(calls.CloseAudio, "Mix_CloseAudio");
-    return failure.empty() ? &calls : nullptr;
+    const bool ok = LoadLibraryCalls("libSDL2_mixer-2.0.so.0", "SDL2_mixer", failure, [](auto bind) {
+      bind(calls.OpenAudio, "Mix_OpenAudio");
+      bind(calls.QuerySpec, "Mix_QuerySpec");
+      bind(calls.AllocateChannels, "Mix_AllocateChannels");
+      bind(calls.QuickLoad_RAW, "Mix_QuickLoad_RAW");
+      bind(calls.FreeChunk, "Mix_FreeChunk");
+      bind(calls.PlayChannelTimed, "Mix_PlayChannelTimed");
+      bind(calls.HaltChannel, "Mix_HaltChannel");
+      bind(calls.Playing, "Mix_Playing");
+      bind(calls.Volume, "Mix_Volume");
+      bind(calls.CloseAudio, "Mix_CloseAudio");
+    });
+    return ok ? &calls : nullptr;
   }();
   if (!loaded && error) *error = failure;
   return loaded;

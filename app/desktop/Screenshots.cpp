@@ -1,13 +1,14 @@
 #include "Screenshots.h"
 
+#ifndef __EMSCRIPTEN__
+#include "platform/engine/LibraryCalls.h"
+#endif
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <ctime>
 #include <filesystem>
-#ifndef __EMSCRIPTEN__
-#include <dlfcn.h>
-#endif
 
 namespace bv::desktop {
 namespace {
@@ -23,15 +24,11 @@ SavePng LoadSavePng(std::string& error) {
   return IMG_SavePNG;  // linked in: a page has no dlopen
 #else
   static std::string failure;
-  static const SavePng loaded = []() -> SavePng {
-    void* library = ::dlopen("libSDL2_image-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-      failure = std::string("cannot load SDL2_image: ") + ::dlerror();
-      return nullptr;
-    }
-    auto call = reinterpret_cast<SavePng>(::dlsym(library, "IMG_SavePNG"));
-    if (!call) failure = "SDL2_image has no IMG_SavePNG";
-    return call;
+  static const SavePng loaded = [] {
+    SavePng call = nullptr;
+    const bool ok =
+        LoadLibraryCalls("libSDL2_image-2.0.so.0", "SDL2_image", failure, [&call](auto bind) { bind(call, "IMG_SavePNG"); });
+    return ok ? call : nullptr;
   }();
   if (!loaded) error = failure;
   return loaded;

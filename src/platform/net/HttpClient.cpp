@@ -1,14 +1,13 @@
 #include "platform/net/HttpClient.h"
 
 #include "platform/engine/FramePump.h"
+#include "platform/engine/LibraryCalls.h"
 #include "platform/log/TraceEvents.h"
 #include "platform/net/FileUrl.h"
 #include "platform/net/RedactedUrl.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
-#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -41,32 +40,25 @@ struct Curl {
 const Curl* LoadCurl(std::string& error) {
   static std::string failure;
   static const Curl* const loaded = []() -> const Curl* {
-    void* library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-      failure = std::string("cannot load libcurl: ") + ::dlerror();
-      return nullptr;
-    }
     static Curl calls;
-    auto bind = [&](auto& call, const char* name) {
-      call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(::dlsym(library, name));
-      if (!call && failure.empty()) failure = std::string("libcurl has no ") + name;
-    };
-    bind(calls.global_init, "curl_global_init");
-    bind(calls.global_cleanup, "curl_global_cleanup");
-    bind(calls.multi_init, "curl_multi_init");
-    bind(calls.multi_cleanup, "curl_multi_cleanup");
-    bind(calls.multi_add_handle, "curl_multi_add_handle");
-    bind(calls.multi_remove_handle, "curl_multi_remove_handle");
-    bind(calls.multi_perform, "curl_multi_perform");
-    bind(calls.multi_info_read, "curl_multi_info_read");
-    bind(calls.easy_init, "curl_easy_init");
-    bind(calls.easy_cleanup, "curl_easy_cleanup");
-    bind(calls.easy_setopt, "curl_easy_setopt");
-    bind(calls.easy_getinfo, "curl_easy_getinfo");
-    bind(calls.easy_strerror, "curl_easy_strerror");
-    bind(calls.slist_append, "curl_slist_append");
-    bind(calls.slist_free_all, "curl_slist_free_all");
-    return failure.empty() ? &calls : nullptr;
+    const bool ok = LoadLibraryCalls("libcurl.so.4", "libcurl", failure, [](auto bind) {
+      bind(calls.global_init, "curl_global_init");
+      bind(calls.global_cleanup, "curl_global_cleanup");
+      bind(calls.multi_init, "curl_multi_init");
+      bind(calls.multi_cleanup, "curl_multi_cleanup");
+      bind(calls.multi_add_handle, "curl_multi_add_handle");
+      bind(calls.multi_remove_handle, "curl_multi_remove_handle");
+      bind(calls.multi_perform, "curl_multi_perform");
+      bind(calls.multi_info_read, "curl_multi_info_read");
+      bind(calls.easy_init, "curl_easy_init");
+      bind(calls.easy_cleanup, "curl_easy_cleanup");
+      bind(calls.easy_setopt, "curl_easy_setopt");
+      bind(calls.easy_getinfo, "curl_easy_getinfo");
+      bind(calls.easy_strerror, "curl_easy_strerror");
+      bind(calls.slist_append, "curl_slist_append");
+      bind(calls.slist_free_all, "curl_slist_free_all");
+    });
+    return ok ? &calls : nullptr;
   }();
   if (!loaded) error = failure;
   return loaded;
