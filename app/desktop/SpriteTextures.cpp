@@ -175,11 +175,12 @@ int SpriteTextures::Bucket(float pixels) {
 
 SpriteTextures::SpriteTextures(SDL_Renderer* renderer) : renderer_(renderer), format_(SDL_PIXELFORMAT_RGBA32) {
   SDL_RendererInfo info;
-  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0 &&
-      SDL_BYTESPERPIXEL(info.texture_formats[0]) == 4 && SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[0]))
+  const bool known = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0;
+  if (known && info.num_texture_formats > 0 && SDL_BYTESPERPIXEL(info.texture_formats[0]) == 4 &&
+      SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[0]))
     format_ = info.texture_formats[0];
   bgra_ = format_ == SDL_PIXELFORMAT_BGRA32;
-  software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  software_ = known && (info.flags & SDL_RENDERER_SOFTWARE);
   // Started now, so they are running by the time the first frame's pictures are painted.
   const unsigned helpers = std::min(std::max(std::thread::hardware_concurrency(), 1u) - 1, kHelpers);
   try {
