@@ -35,7 +35,8 @@ Gamepads::~Gamepads() {
 void Gamepads::Open() {
   if (open_) return;
   open_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  if (!open_) log::Info(std::string("no gamepads: ") + SDL_GetError());
+  // About this machine, not the game: kept out of traces, as the missing sound device is.
+  if (!open_) log::MachineInfo(std::string("no gamepads: ") + SDL_GetError());
 }
 
 bool Gamepads::Held(Way way) const {
